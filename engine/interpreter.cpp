@@ -1,0 +1,224 @@
+// The ANSI escape interpreter: one step is an ordinary byte, a whole escape sequence or a whole music
+// text, carried out on the console.
+
+#include <string_view>
+
+#include "engine/number_text.h"
+#include "engine/viewer.h"
+
+namespace zarpo {
+
+namespace {
+
+// Final characters of a sequence; a sequence's kind is the 1-based place of its final character.
+constexpr std::string_view kFinalCharacters = "msuABCDHJKMfhlpRn";
+constexpr int kBrokenOff = 18;  // a CR or Ctrl-Z came before any final character
+constexpr int kMusicKind = 11;
+
+// ANSI colour order to PC colour numbers.
+constexpr uint8_t kAnsiToPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int SequenceKindOf(uint8_t byte) {
+  if (byte == 26 || byte == 13) return kBrokenOff;
+  const size_t place = kFinalCharacters.find(static_cast<char>(byte));
+  return place == std::string_view::npos ? 0 : static_cast<int>(place) + 1;
+}
+
+// A parameter read as a number: invalid texts read as the fallback, valid ones keep their low byte.
+int ParameterNumber(std::string_view text, int invalid_value) {
+  const auto number = ReadNumberText(text);
+  return number ? LowByte(*number) : invalid_value;
+}
+
+}  // namespace
+
+bool Viewer::IsEscSubstitute(uint8_t byte) const {
+  return byte == 249 || byte == 250 || byte == 96 || byte == state_.EscTranslate;
+}
+
+void Viewer::ApplyPen() {
+  platform_.SetForeground(state_.PenForeground + state_.PenBold + state_.PenBlink);
+  platform_.SetBackground(state_.PenBackground);
+}
+
+void Viewer::InterpretStep() {
+  DisplayState& s = state_;
+  ++s.Position;
+
+  // A page mark: Ctrl-E right after CR LF in the file.
+  if (ByteAt(s.Position) == 5 && FileByteAt(s.Position - 2) == 13 && FileByteAt(s.Position - 1) == 10) {
+    s.PromptShown = true;
+    PagePause(s.Nonstop, s.NonstopDelay);
+    s.PromptShown = false;
+    ApplyPen();
+    if (s.LastKey == kEscape || s.Position >= s.BlockCount) return;
+    ++s.Position;
+  }
+
+  if (s.Paced) platform_.PauseMs(s.StepDelay);
+
+  const uint8_t first = ByteAt(s.Position);
+  if (first == 249 || first == 250 || first == 96) CheckEscSubstitute();
+  if (ByteAt(s.Position) == s.EscTranslate) CheckEscSubstitute();
+
+  const uint8_t byte = ByteAt(s.Position);
+  if (byte != kEscape) {
+    if (byte == 12) {
+      platform_.ClearWindow();
+    } else if (byte != 26) {
+      platform_.ConsoleWrite(byte);
+    }
+    return;
+  }
+  if (ReadSequence()) CarryOutSequence();
+}
+
+void Viewer::CheckEscSubstitute() {
+  DisplayState& s = state_;
+  if (s.Position == s.BlockCount && !FileAtEnd()) {
+    if (!RefillAt(s.Position)) return;
+    s.Position = 1;
+  }
+  if (s.Position < s.BlockCount && ByteAt(s.Position + 1) == '[') ByteAt(s.Position) = kEscape;
+}
+
+bool Viewer::ReadSequence() {
+  DisplayState& s = state_;
+  s.SequenceKind = 0;
+  s.SequenceStart = s.Position;
+  while (s.SequenceKind == 0) {
+    ++s.Position;
+    if (s.Position <= s.BlockCount) s.SequenceKind = SequenceKindOf(ByteAt(s.Position));
+    if (s.SequenceKind != 0 || s.Position < s.BlockCount) continue;
+    // The sequence runs on past the block.
+    if (FileAtEnd()) {
+      s.Position = s.BlockCount;  // dropped: the file ended inside it
+      return false;
+    }
+    if (s.SequenceStart == 1 && s.BlockCount == kBlockBytes) {
+      // No final character within a whole block of its ESC: it cannot be read. Its bytes are dropped
+      // and the display goes on after them.
+      s.Position = s.BlockCount;
+      return false;
+    }
+    if (!RefillAt(s.SequenceStart)) return false;
+    s.SequenceStart = 1;
+    s.Position = 1;  // the ESC; scanning goes on after it
+  }
+  if (s.SequenceKind == kMusicKind) {
+    CollectMusic();
+    return false;
+  }
+  const int first = s.SequenceStart + 2;
+  s.ParameterText.clear();
+  for (int i = first; i < s.Position; ++i) s.ParameterText += static_cast<char>(ByteAt(i));
+  return true;
+}
+
+void Viewer::CarryOutSequence() {
+  DisplayState& s = state_;
+  if (s.SequenceKind == kBrokenOff) return;  // the CR or Ctrl-Z is consumed with it
+  const char final_character = kFinalCharacters[static_cast<size_t>(s.SequenceKind - 1)];
+  switch (final_character) {
+    case 'm':
+      SelectGraphicRendition();
+      break;
+    case 's':
+      s.SavedColumn = static_cast<uint8_t>(platform_.CursorColumn());
+      s.SavedRow = static_cast<uint8_t>(platform_.CursorRow());
+      break;
+    case 'u':
+      platform_.MoveCursor(s.SavedColumn, s.SavedRow);
+      break;
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+      MoveCursorBy(final_character);
+      break;
+    case 'H':
+    case 'f':
+      PositionCursor();
+      break;
+    case 'J':
+      if (s.ParameterText == "2") platform_.ClearWindow();
+      break;
+    case 'K':
+      platform_.ClearToLineEnd();
+      break;
+    case 'p':
+      // Key redefinition is not carried out; the speaker says so instead.
+      platform_.StartTone(900);
+      platform_.PauseMs(250);
+      platform_.StartTone(500);
+      platform_.PauseMs(250);
+      platform_.StopTone();
+      break;
+    default:  // h, l, R, n: modes, reports and requests are read and dropped
+      break;
+  }
+}
+
+void Viewer::MoveCursorBy(char direction) {
+  const int count = ParameterNumber(state_.ParameterText, 1);
+  const int column = platform_.CursorColumn();
+  const int row = platform_.CursorRow();
+  switch (direction) {
+    case 'A':
+      platform_.MoveCursor(column, count < row ? row - count : 1);
+      break;
+    case 'B':
+      platform_.MoveCursor(column, row + count < platform_.ScreenRows() ? row + count : platform_.ScreenRows());
+      break;
+    case 'C':
+      platform_.MoveCursor(column + count < kScreenColumns ? column + count : kScreenColumns, row);
+      break;
+    default:
+      platform_.MoveCursor(count < column ? column - count : 1, row);
+      break;
+  }
+}
+
+void Viewer::PositionCursor() {
+  const std::string_view text = state_.ParameterText;
+  const size_t separator = text.find(';');
+  if (separator == std::string_view::npos) {
+    const auto row = ReadNumberText(text);
+    platform_.MoveCursor(1, row ? LowByte(*row) : 1);
+    return;
+  }
+  int row = ParameterNumber(text.substr(0, separator), 0);
+  const int column = ParameterNumber(text.substr(separator + 1), 0);
+  if (column == 0) platform_.ConsoleWrite(7);
+  if (row == 0) row = 1;
+  platform_.MoveCursor(column, row);
+}
+
+void Viewer::SelectGraphicRendition() {
+  DisplayState& s = state_;
+  std::string_view rest = s.ParameterText;
+  for (;;) {
+    const size_t separator = rest.find(';');
+    const std::string_view item = rest.substr(0, separator);
+    const int number = ParameterNumber(item, 0);
+    if (number == 0) {
+      s.PenForeground = 7;
+      s.PenBackground = 0;
+      s.PenBold = 0;
+      s.PenBlink = 0;
+    } else if (number == 1) {
+      s.PenBold = 8;
+    } else if (number == 5) {
+      s.PenBlink = 16;
+    } else if (number >= 30 && number <= 37) {
+      s.PenForeground = kAnsiToPcColour[number - 30];
+    } else if (number >= 40 && number <= 47) {
+      s.PenBackground = kAnsiToPcColour[number - 40];
+    }
+    ApplyPen();
+    if (separator == std::string_view::npos) break;
+    rest.remove_prefix(separator + 1);
+  }
+}
+
+}  // namespace zarpo

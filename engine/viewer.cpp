@@ -1,0 +1,123 @@
+#include "engine/viewer.h"
+
+#include "engine/file_action_menu.h"
+#include "platform/cp437.h"
+
+namespace zarpo {
+
+uint16_t Viewer::ViewAnsiFile(const std::string& DirectoryPrefix, const std::string& FileName,
+                              const std::string& CaptionText, uint16_t BaudRate,
+                              uint8_t NonstopDelay, uint8_t EscTranslate, bool Nonstop,
+                              bool PlayMusic, bool BlankScreen, bool PromptAfterView) {
+  // A file that the post-view menu left open is closed before the next one opens.
+  state_.ShownFile.Close();
+  const std::string path = DirectoryPrefix + FileName;
+  if (path.empty() || state_.ShownFile.Open(path) != BlockFile::OpenResult::Opened) {
+    platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : NOT FOUND");
+    return 0;
+  }
+
+  // Set up the display.
+  platform_.StopTone();
+  state_.Aborted = false;
+  state_.PromptShown = false;
+  state_.EndMarkMet = false;
+  state_.ShownDirectory = DirectoryPrefix;
+  state_.ShownFileName = FileName;
+  state_.EscTranslate = EscTranslate;
+  state_.Nonstop = Nonstop;
+  state_.NonstopDelay = NonstopDelay;
+  state_.PlayMusic = PlayMusic;
+  state_.Result = 0;
+  state_.DisplayRows = static_cast<uint8_t>(platform_.ScreenRows());
+  platform_.SetTextWindow(1, 1, kScreenColumns, state_.DisplayRows);
+  platform_.SetForeground(7);
+  platform_.SetBackground(0);
+  if (BlankScreen) platform_.ClearWindow();
+  state_.StatusLine = ToScreenText(FileName) + " " + CaptionText;
+  SetUpPacing(BaudRate);
+  platform_.StopTone();
+  platform_.FlushKeys();
+  state_.LastKey = ' ';
+  state_.PenForeground = 7;
+  state_.PenBackground = 0;
+  state_.PenBold = 0;
+  state_.PenBlink = 0;
+  state_.SavedColumn = 1;
+  state_.SavedRow = 1;
+  music_.ResetMusicState();
+  state_.BlockCount = 0;
+  state_.Position = 0;
+  state_.BytesBefore = {-1, -1};
+  read_failed_ = false;
+
+  // Block loop: every block is followed by one keyboard check.
+  for (;;) {
+    if (!ReadNextBlock()) break;
+    while (state_.Position < state_.BlockCount && !state_.EndMarkMet && state_.LastKey != kEscape &&
+           !read_failed_) {
+      InterpretStep();
+      if (state_.Position >= 1 && ByteAt(state_.Position) == 26) state_.EndMarkMet = true;
+    }
+    CheckKeyboard();
+    if (FileAtEnd() || state_.EndMarkMet || state_.LastKey == kEscape || read_failed_) break;
+  }
+
+  platform_.StopTone();
+  CloseDisplay();
+  if (PromptAfterView) {
+    FileActionMenu(platform_, state_);
+  } else {
+    state_.ShownFile.Close();
+  }
+  return state_.Result;
+}
+
+int Viewer::FileByteAt(int index) const {
+  if (index >= 1) return state_.BlockBuffer[static_cast<size_t>(index)];
+  if (index == 0) return state_.BytesBefore[1];
+  if (index == -1) return state_.BytesBefore[0];
+  return -1;
+}
+
+// Reads up to a block from the file's position into BlockBuffer[1..]; Position is left alone.
+bool Viewer::FillBlock() {
+  size_t got = 0;
+  if (!state_.ShownFile.Read(&state_.BlockBuffer[1], kBlockBytes, got)) {
+    state_.BlockCount = 0;
+    state_.Position = 0;
+    ReportReadError();
+    return false;
+  }
+  state_.BlockCount = static_cast<int>(got);
+  state_.BlockBuffer[got + 1] = 0;
+  return true;
+}
+
+bool Viewer::ReadNextBlock() {
+  state_.BytesBefore = {FileByteAt(state_.BlockCount - 1), FileByteAt(state_.BlockCount)};
+  const bool read = FillBlock();
+  state_.Position = 0;
+  return read;
+}
+
+bool Viewer::RefillAt(int index) {
+  const uint64_t position = state_.ShownFile.Position() - static_cast<uint64_t>(state_.BlockCount) +
+                            static_cast<uint64_t>(index) - 1;
+  state_.BytesBefore = {FileByteAt(index - 2), FileByteAt(index - 1)};
+  if (!state_.ShownFile.Seek(position)) {
+    state_.BlockCount = 0;
+    state_.Position = 0;
+    ReportReadError();
+    return false;
+  }
+  return FillBlock();
+}
+
+void Viewer::ReportReadError() {
+  read_failed_ = true;
+  platform_.Fatal("cannot read " + state_.ShownDirectory + state_.ShownFileName + ": " +
+                  state_.ShownFile.Error());
+}
+
+}  // namespace zarpo

@@ -1,0 +1,72 @@
+#pragma once
+// The viewer engine: shows one file on the whole text screen, interpreting the PC console's escape
+// language, collecting and playing its music, pacing the output and reacting to keys.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/display_state.h"
+#include "engine/music_player.h"
+#include "platform/platform.h"
+
+namespace zarpo {
+
+class Viewer {
+ public:
+  explicit Viewer(Platform& platform) : platform_(platform), music_(platform) {}
+
+  // Shows DirectoryPrefix + FileName. Returns 1 when the user asked to stop the whole run, else 0.
+  uint16_t ViewAnsiFile(const std::string& DirectoryPrefix, const std::string& FileName,
+                        const std::string& CaptionText, uint16_t BaudRate, uint8_t NonstopDelay,
+                        uint8_t EscTranslate, bool Nonstop, bool PlayMusic, bool BlankScreen,
+                        bool PromptAfterView);
+
+  const DisplayState& State() const { return state_; }
+  MusicPlayer& Music() { return music_; }
+
+ private:
+  friend class ViewerTestAccess;
+
+  // Block reading.
+  bool ReadNextBlock();
+  bool RefillAt(int index);
+  bool FillBlock();
+  int FileByteAt(int index) const;  // index <= 0 reaches back before the block
+  bool FileAtEnd() const { return state_.ShownFile.AtEnd(); }
+  void ReportReadError();
+
+  // Interpreter.
+  void InterpretStep();
+  void CheckEscSubstitute();
+  bool ReadSequence();  // false when the sequence was dropped
+  void CarryOutSequence();
+  void SelectGraphicRendition();
+  void MoveCursorBy(char direction);
+  void PositionCursor();
+  void CollectMusic();
+  size_t TrimMusicTail(std::string& text) const;
+  void CutMusicText();
+  bool BringInNextBytes();
+  void ApplyPen();
+  bool IsEscSubstitute(uint8_t byte) const;
+
+  // Pacing, keys and closing.
+  void SetUpPacing(uint16_t BaudRate);
+  void CheckKeyboard();
+  void CloseDisplay();
+  void PagePause(bool Nonstop, uint8_t NonstopDelay);
+
+  uint8_t& ByteAt(int index) { return state_.BlockBuffer[static_cast<size_t>(index)]; }
+
+  Platform& platform_;
+  MusicPlayer music_;
+  DisplayState state_;
+  bool read_failed_ = false;
+};
+
+// How many milliseconds each step waits at a line speed (0: no pacing): 2000 / (rate / 9), to the
+// nearest whole number, a half going up.
+uint16_t StepDelayFor(uint16_t BaudRate);
+
+}  // namespace zarpo

@@ -1,0 +1,40 @@
+#pragma once
+// What shows the emulated screen and delivers input: the terminal back end for users, the headless
+// back end for tests and benchmarks. The back end knows nothing of escape sequences; it only shows cells.
+
+#include <cstdint>
+
+#include "platform/keys.h"
+#include "platform/screen.h"
+
+namespace zarpo {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Monotonic time in microseconds (virtual in the headless back end).
+  virtual int64_t NowUs() = 0;
+  // Waits until the given time; returns early only when the run is being ended.
+  virtual void SleepUntilUs(int64_t deadline_us) = 0;
+  // Moves every input event that has arrived into keys. With a wait, blocks until at least one event
+  // has arrived or the time has come (wait_until_us < 0: without end).
+  virtual void PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) = 0;
+  // Shows the screen as it is now.
+  virtual void Present(const ScreenBuffer& screen) = 0;
+  // The console bell.
+  virtual void Bell() = 0;
+  // How many rows the display can show (decides the condensed modes).
+  virtual int MaxRows() = 0;
+  virtual bool HasColour() = 0;
+};
+
+// The emulated PC speaker. Every change carries the time at which the program made it.
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  virtual void ToneOn(int64_t stamp_us, unsigned hertz) = 0;
+  virtual void ToneOff(int64_t stamp_us) = 0;
+};
+
+}  // namespace zarpo

@@ -1,0 +1,21 @@
+#pragma once
+// The PC character set (code page 437): glyphs of the screen's bytes, and names turned into screen text.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zarpo {
+
+// The Unicode glyph that shows a screen byte (0 and 255 show as a blank).
+char32_t GlyphOf(uint8_t byte);
+
+// Appends one code point to out as UTF-8.
+void AppendUtf8(std::string& out, char32_t code);
+
+// A file name or argument (bytes, normally UTF-8) as PC screen text: characters that the PC character
+// set has become their byte, everything else (invalid UTF-8, control characters, other characters)
+// becomes "?".
+std::string ToScreenText(std::string_view name);
+
+}  // namespace zarpo

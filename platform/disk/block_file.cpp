@@ -1,0 +1,97 @@
+#include "platform/disk/block_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/disk/path_resolve.h"
+
+namespace zarpo {
+
+BlockFile::OpenResult BlockFile::Open(const std::string& path) {
+  Close();
+  const std::string resolved = ResolvePath(path);
+  // Non-blocking, so that a named pipe or a device cannot hold the open; refused below anyway.
+  const int descriptor = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) {
+    return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ? OpenResult::Missing
+                                                                         : OpenResult::Refused;
+  }
+  struct stat info{};
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(descriptor);
+    return OpenResult::NotRegular;
+  }
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags >= 0) fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+  descriptor_ = descriptor;
+  size_ = static_cast<uint64_t>(info.st_size);
+  position_ = 0;
+  if (!buffer_) buffer_ = std::make_unique<uint8_t[]>(kReadAheadBytes);
+  buffer_start_ = 0;
+  buffer_bytes_ = 0;
+  error_.clear();
+  opened_path_ = resolved;
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+  return OpenResult::Opened;
+}
+
+void BlockFile::Close() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
+  buffer_bytes_ = 0;
+}
+
+bool BlockFile::Read(uint8_t* destination, size_t count, size_t& got) {
+  got = 0;
+  if (descriptor_ < 0) {
+    error_ = "file is not open";
+    return false;
+  }
+  while (got < count && position_ < size_) {
+    const bool in_buffer =
+        position_ >= buffer_start_ && position_ < buffer_start_ + buffer_bytes_;
+    if (!in_buffer) {
+      ssize_t read_bytes;
+      do {
+        read_bytes = pread(descriptor_, buffer_.get(), kReadAheadBytes, static_cast<off_t>(position_));
+      } while (read_bytes < 0 && errno == EINTR);
+      if (read_bytes < 0) {
+        error_ = std::strerror(errno);
+        return false;
+      }
+      if (read_bytes == 0) {
+        size_ = position_;  // the file was cut short while it was shown
+        break;
+      }
+      buffer_start_ = position_;
+      buffer_bytes_ = static_cast<size_t>(read_bytes);
+    }
+    const size_t offset = static_cast<size_t>(position_ - buffer_start_);
+    size_t take = buffer_bytes_ - offset;
+    if (take > count - got) take = count - got;
+    std::memcpy(destination + got, buffer_.get() + offset, take);
+    got += take;
+    position_ += take;
+  }
+  return true;
+}
+
+bool BlockFile::Seek(uint64_t position) {
+  if (descriptor_ < 0) {
+    error_ = "file is not open";
+    return false;
+  }
+  if (position > size_) {
+    error_ = "seek beyond the end of the file";
+    return false;
+  }
+  position_ = position;
+  return true;
+}
+
+}  // namespace zarpo

@@ -1,0 +1,57 @@
+#pragma once
+// A file read in blocks (open, seek, block read, position, size, end of file, close). Only a regular
+// file opens, and only for reading. Reads go through one fixed read-ahead buffer, so that small block
+// reads cost no system call each and memory stays the same whatever the file's size.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zarpo {
+
+class BlockFile {
+ public:
+  enum class OpenResult { Opened, Missing, NotRegular, Refused };
+
+  BlockFile() = default;
+  ~BlockFile() { Close(); }
+  BlockFile(const BlockFile&) = delete;
+  BlockFile& operator=(const BlockFile&) = delete;
+
+  OpenResult Open(const std::string& path);  // the name is resolved without regard to case
+  bool IsOpen() const { return descriptor_ >= 0; }
+  void Close();
+
+  // Reads up to count bytes at the position; got says how many came (0 at the end). False on a
+  // read error; error then names it.
+  bool Read(uint8_t* destination, size_t count, size_t& got);
+  bool Seek(uint64_t position);
+  uint64_t Position() const { return position_; }
+  uint64_t Size() const { return size_; }
+  bool AtEnd() const { return position_ >= size_; }
+  const std::string& Error() const { return error_; }
+
+  // The name that was opened (after resolving) and the identity of the file that it named then.
+  const std::string& OpenedPath() const { return opened_path_; }
+  dev_t Device() const { return device_; }
+  ino_t Inode() const { return inode_; }
+
+ private:
+  static constexpr size_t kReadAheadBytes = 64 * 1024;
+
+  int descriptor_ = -1;
+  uint64_t size_ = 0;
+  uint64_t position_ = 0;
+  std::unique_ptr<uint8_t[]> buffer_;
+  uint64_t buffer_start_ = 0;  // file offset of buffer_[0]
+  size_t buffer_bytes_ = 0;
+  std::string error_;
+  std::string opened_path_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
+
+}  // namespace zarpo

@@ -1,0 +1,72 @@
+#include "platform/disk/directory_search.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/disk/dos_time.h"
+#include "platform/disk/path_resolve.h"
+#include "platform/disk/wildcard.h"
+
+namespace zarpo {
+
+uint8_t AttributesOf(const std::string& path, std::string_view name, uint64_t& size,
+                     int64_t& modified_seconds) {
+  struct stat info{};
+  size = 0;
+  modified_seconds = 0;
+  if (stat(path.c_str(), &info) != 0) return FileAttribute::System;  // a dangling link, say
+  uint8_t attributes = 0;
+  if (S_ISDIR(info.st_mode)) {
+    attributes |= FileAttribute::Directory;
+  } else if (S_ISREG(info.st_mode)) {
+    attributes |= FileAttribute::Archive;
+    if (access(path.c_str(), W_OK) != 0) attributes |= FileAttribute::ReadOnly;
+    size = static_cast<uint64_t>(info.st_size);
+  } else {
+    attributes |= FileAttribute::System;
+  }
+  if (name.size() > 1 && name[0] == '.' && name != "..") attributes |= FileAttribute::Hidden;
+  modified_seconds = static_cast<int64_t>(info.st_mtime);
+  return attributes;
+}
+
+int DirectorySearch::FindFirstMatch(std::string_view filespec, uint8_t attributes) {
+  matches_.clear();
+  next_ = 0;
+  const size_t slash = filespec.rfind('/');
+  const std::string directory =
+      slash == std::string_view::npos ? std::string() : std::string(filespec.substr(0, slash + 1));
+  const std::string_view pattern =
+      slash == std::string_view::npos ? filespec : filespec.substr(slash + 1);
+  const std::string resolved = directory.empty() ? std::string() : ResolvePath(directory);
+  DIR* listing = opendir(resolved.empty() ? "." : resolved.c_str());
+  if (listing == nullptr) return SearchStatus::PathNotFound;
+  constexpr uint8_t kMustBeAsked =
+      FileAttribute::Hidden | FileAttribute::System | FileAttribute::Directory;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name(entry->d_name);
+    if (pattern.empty() || !WildcardMatch(pattern, name)) continue;
+    if (name == "." && resolved != "") continue;
+    SearchEntry match;
+    match.Name = std::string(name);
+    match.Attributes = AttributesOf(resolved + match.Name, name, match.Size, match.ModifiedSeconds);
+    if ((match.Attributes & kMustBeAsked & ~attributes) != 0) continue;
+    match.PackedTime = PackDosTime(match.ModifiedSeconds);
+    matches_.push_back(std::move(match));
+  }
+  closedir(listing);
+  std::sort(matches_.begin(), matches_.end(),
+            [](const SearchEntry& a, const SearchEntry& b) { return a.Name < b.Name; });
+  return FindNextMatch();
+}
+
+int DirectorySearch::FindNextMatch() {
+  if (next_ >= matches_.size()) return SearchStatus::NoMoreFiles;
+  ++next_;
+  return SearchStatus::Found;
+}
+
+}  // namespace zarpo

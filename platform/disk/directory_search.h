@@ -1,0 +1,47 @@
+#pragma once
+// Directory search with an attribute set (FindFirstMatch / FindNextMatch). Matches come sorted by
+// name in byte order, so that a run shows the same files in the same order everywhere.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zarpo {
+
+namespace FileAttribute {
+constexpr uint8_t ReadOnly = 1, Hidden = 2, System = 4, VolumeLabel = 8, Directory = 16, Archive = 32;
+}  // namespace FileAttribute
+
+// Status codes of the search, as DOS reports them.
+namespace SearchStatus {
+constexpr int Found = 0, PathNotFound = 3, NoMoreFiles = 18;
+}  // namespace SearchStatus
+
+struct SearchEntry {
+  std::string Name;  // the plain name, no directory
+  uint8_t Attributes = 0;
+  uint64_t Size = 0;
+  int64_t ModifiedSeconds = 0;  // seconds since 1970
+  uint32_t PackedTime = 0;      // DOS packed date and time, local time
+};
+
+class DirectorySearch {
+ public:
+  // filespec: an optional directory part up to the last "/", then a name with optional wildcards.
+  int FindFirstMatch(std::string_view filespec, uint8_t attributes);
+  int FindNextMatch();
+  const SearchEntry& Match() const { return matches_[next_ - 1]; }
+
+ private:
+  std::vector<SearchEntry> matches_;
+  size_t next_ = 0;
+};
+
+// The attribute byte of a directory entry: directory 16; read-only 1 for a file the user cannot
+// write; hidden 2 for a name that starts with "."; system 4 for anything neither a regular file nor
+// a directory; archive 32 for every regular file.
+uint8_t AttributesOf(const std::string& path, std::string_view name, uint64_t& size,
+                     int64_t& modified_seconds);
+
+}  // namespace zarpo

@@ -1,0 +1,375 @@
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zarpo {
+
+namespace {
+
+constexpr int64_t kFrameIntervalUs = 16'000;  // the screen reaches the display at most this often
+constexpr int64_t kResyncUs = 100'000;        // a wait this late starts a new chain of deadlines
+constexpr int64_t kStampSlackUs = 2'000;      // a tone change this soon after a deadline belongs to it
+constexpr unsigned kLowestToneHz = 19;
+
+}  // namespace
+
+Platform::Platform(Backend& backend, Speaker& speaker) : backend_(backend), speaker_(speaker) {
+  window_bottom_ = screen_.Rows();
+  pause_deadline_us_ = backend_.NowUs();
+}
+
+// --- Console -----------------------------------------------------------------------------------
+
+void Platform::SetTextWindow(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kScreenColumns || bottom > screen_.Rows() || left > right ||
+      top > bottom) {
+    return;
+  }
+  window_left_ = left;
+  window_top_ = top;
+  window_right_ = right;
+  window_bottom_ = bottom;
+  MoveCursor(1, 1);
+}
+
+void Platform::MoveCursor(int column, int row) {
+  if (column < 1 || row < 1 || column > window_right_ - window_left_ + 1 ||
+      row > window_bottom_ - window_top_ + 1) {
+    return;
+  }
+  screen_.Cursor().Column = window_left_ + column - 1;
+  screen_.Cursor().Row = window_top_ + row - 1;
+  screen_.Touch();
+}
+
+void Platform::ConsoleWrite(uint8_t byte) {
+  CursorState& cursor = screen_.Cursor();
+  switch (byte) {
+    case 7:
+      backend_.Bell();
+      return;
+    case 8:
+      if (cursor.Column > window_left_) --cursor.Column;
+      break;
+    case 10:
+      AdvanceLine();
+      break;
+    case 13:
+      cursor.Column = window_left_;
+      break;
+    default:
+      screen_.Put(cursor.Column, cursor.Row, byte, text_attribute_);
+      if (++cursor.Column > window_right_) {
+        cursor.Column = window_left_;
+        AdvanceLine();
+      }
+      break;
+  }
+  screen_.Touch();
+}
+
+void Platform::ConsoleWrite(std::string_view bytes) {
+  for (const char byte : bytes) ConsoleWrite(static_cast<uint8_t>(byte));
+}
+
+void Platform::ConsoleWriteLine(std::string_view bytes) {
+  ConsoleWrite(bytes);
+  ConsoleWrite(13);
+  ConsoleWrite(10);
+}
+
+void Platform::ConsoleWriteNumber(long long value) { ConsoleWrite(std::to_string(value)); }
+
+void Platform::AdvanceLine() {
+  CursorState& cursor = screen_.Cursor();
+  if (cursor.Row < window_bottom_) {
+    ++cursor.Row;
+  } else {
+    ScrollWindowUp();
+  }
+}
+
+void Platform::ScrollWindowUp() {
+  for (int row = window_top_; row < window_bottom_; ++row) {
+    for (int column = window_left_; column <= window_right_; ++column) {
+      screen_.At(column, row) = screen_.At(column, row + 1);
+    }
+  }
+  for (int column = window_left_; column <= window_right_; ++column) {
+    screen_.Put(column, window_bottom_, ' ', text_attribute_);
+  }
+}
+
+void Platform::ClearWindow() {
+  FillArea(window_left_, window_top_, window_right_, window_bottom_, text_attribute_, ' ');
+  MoveCursor(1, 1);
+}
+
+void Platform::ClearToLineEnd() {
+  const CursorState& cursor = screen_.Cursor();
+  for (int column = cursor.Column; column <= window_right_; ++column) {
+    screen_.Put(column, cursor.Row, ' ', text_attribute_);
+  }
+  screen_.Touch();
+}
+
+void Platform::SetForeground(int colour) {
+  uint8_t foreground = static_cast<uint8_t>(colour & 0x8F);
+  if ((colour & 0xFF) > 0x0F) foreground = static_cast<uint8_t>((colour & 0x0F) | 0x80);
+  text_attribute_ = static_cast<uint8_t>((text_attribute_ & 0x70) | foreground);
+}
+
+void Platform::SetBackground(int colour) {
+  text_attribute_ = static_cast<uint8_t>((text_attribute_ & 0x8F) | ((colour & 7) << 4));
+}
+
+// --- Screen toolkit ----------------------------------------------------------------------------
+
+void Platform::WriteAt(int column, int row, uint8_t attribute, std::string_view text) {
+  // Straight into the screen, as into video memory: a text that runs past column 80 goes on in the
+  // next row; nothing is written past the last cell.
+  if (row < 1 || column < 1 || column > kScreenColumns) return;
+  for (const char character : text) {
+    if (row > screen_.Rows()) break;
+    screen_.Put(column, row, static_cast<uint8_t>(character), attribute);
+    if (++column > kScreenColumns) {
+      column = 1;
+      ++row;
+    }
+  }
+  screen_.Touch();
+}
+
+void Platform::WriteHighlighted(int column, int row, uint8_t highlight, uint8_t normal,
+                                std::string_view text) {
+  bool highlighted = false;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t mark = text.find('~', start);
+    const std::string_view part =
+        text.substr(start, mark == std::string_view::npos ? std::string_view::npos : mark - start);
+    WriteAt(column, row, highlighted ? highlight : normal, part);
+    column += static_cast<int>(part.size());
+    if (mark == std::string_view::npos) break;
+    highlighted = !highlighted;
+    start = mark + 1;
+  }
+}
+
+void Platform::WriteCentered(int row, uint8_t attribute, std::string_view text) {
+  const int length = static_cast<int>(text.size());
+  const int column = length > kScreenColumns ? 1 : (kScreenColumns - length) / 2 + 1;
+  WriteAt(column, row, attribute, text);
+}
+
+void Platform::FillArea(int left, int top, int right, int bottom, uint8_t attribute,
+                        uint8_t character) {
+  if (left < 1) left = 1;
+  if (top < 1) top = 1;
+  if (right > kScreenColumns) right = kScreenColumns;
+  if (bottom > screen_.Rows()) bottom = screen_.Rows();
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column) screen_.Put(column, row, character, attribute);
+  }
+  screen_.Touch();
+}
+
+void Platform::DrawBox(int left, int top, int right, int bottom, uint8_t attribute, int style) {
+  // Corner and line bytes of the PC character set: top-left, top, top-right, side, bottom-left,
+  // bottom-right.
+  struct Frame {
+    uint8_t TopLeft, Horizontal, TopRight, Vertical, BottomLeft, BottomRight;
+  };
+  static constexpr Frame kFrames[] = {
+      {' ', ' ', ' ', ' ', ' ', ' '},  // 0: blank
+      {218, 196, 191, 179, 192, 217},  // 1: single line
+      {201, 205, 187, 186, 200, 188},  // 2: double line
+      {213, 205, 184, 179, 212, 190},  // 3: double across, single down
+      {214, 196, 183, 186, 211, 189},  // 4: single across, double down
+  };
+  const Frame& frame = kFrames[style >= 0 && style <= 4 ? style : 1];
+  if (left >= right || top >= bottom) return;
+  const auto put = [&](int column, int row, uint8_t character) {
+    if (column >= 1 && column <= kScreenColumns && row >= 1 && row <= screen_.Rows()) {
+      screen_.Put(column, row, character, attribute);
+    }
+  };
+  for (int column = left + 1; column < right; ++column) {
+    put(column, top, frame.Horizontal);
+    put(column, bottom, frame.Horizontal);
+  }
+  for (int row = top + 1; row < bottom; ++row) {
+    put(left, row, frame.Vertical);
+    put(right, row, frame.Vertical);
+  }
+  put(left, top, frame.TopLeft);
+  put(right, top, frame.TopRight);
+  put(left, bottom, frame.BottomLeft);
+  put(right, bottom, frame.BottomRight);
+  screen_.Touch();
+}
+
+void Platform::RestoreScreen(const ScreenCopy& copy) { screen_.CopyContentsFrom(copy.Saved); }
+
+void Platform::CursorOn() {
+  screen_.Cursor().Visible = true;
+  screen_.Touch();
+}
+
+void Platform::CursorOff() {
+  screen_.Cursor().Visible = false;
+  screen_.Touch();
+}
+
+bool Platform::IsColourDisplay() { return backend_.HasColour(); }
+
+void Platform::SetCondensedRows() {
+  const int available = backend_.MaxRows();
+  if (available >= 50) {
+    ApplyRowCount(50);
+  } else if (available >= 43) {
+    ApplyRowCount(43);
+  }
+}
+
+void Platform::SetNormalRows() { ApplyRowCount(25); }
+
+void Platform::ApplyRowCount(int rows) {
+  // A mode switch blanks the screen, as the adapter does.
+  screen_.SetRows(rows);
+  window_left_ = 1;
+  window_top_ = 1;
+  window_right_ = kScreenColumns;
+  window_bottom_ = rows;
+}
+
+// --- Keyboard ----------------------------------------------------------------------------------
+
+void Platform::PollKeys() {
+  backend_.PollInput(keys_, false, 0);
+  PresentIfDue();
+}
+
+void Platform::WaitForInput() {
+  PresentNow();
+  while (keys_.empty()) backend_.PollInput(keys_, true, -1);
+  pause_deadline_us_ = backend_.NowUs();  // time spent waiting for the user starts a new chain
+}
+
+static bool IsMouseCode(uint16_t code) {
+  return code == KeyCode::LeftButton || code == KeyCode::RightButton;
+}
+
+bool Platform::KeyWaiting() {
+  if (pending_scan_ >= 0) return true;
+  PollKeys();
+  while (!keys_.empty() && IsMouseCode(keys_.front())) keys_.pop_front();  // the console has no mouse
+  return !keys_.empty();
+}
+
+uint8_t Platform::ReadKeyChar() {
+  if (pending_scan_ >= 0) {
+    const auto scan = static_cast<uint8_t>(pending_scan_);
+    pending_scan_ = -1;
+    return scan;
+  }
+  for (;;) {
+    while (!keys_.empty() && IsMouseCode(keys_.front())) keys_.pop_front();
+    if (!keys_.empty()) break;
+    WaitForInput();
+  }
+  const uint16_t code = keys_.front();
+  keys_.pop_front();
+  if (code >= KeyCode::Extended) {
+    pending_scan_ = code - KeyCode::Extended;
+    return 0;
+  }
+  return static_cast<uint8_t>(code);
+}
+
+bool Platform::KeyEventWaiting() {
+  if (pending_scan_ >= 0) return true;
+  PollKeys();
+  return !keys_.empty();
+}
+
+uint16_t Platform::ReadKeyEvent() {
+  if (pending_scan_ >= 0) {
+    const auto code = static_cast<uint16_t>(KeyCode::Extended + pending_scan_);
+    pending_scan_ = -1;
+    return code;
+  }
+  if (keys_.empty()) WaitForInput();
+  const uint16_t code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+void Platform::FlushKeys() {
+  backend_.PollInput(keys_, false, 0);
+  keys_.clear();
+  pending_scan_ = -1;
+}
+
+// --- Time and sound ----------------------------------------------------------------------------
+
+void Platform::PauseMs(long long milliseconds) {
+  PresentNow();
+  if (milliseconds <= 0) return;
+  const int64_t now_us = backend_.NowUs();
+  if (now_us - pause_deadline_us_ > kResyncUs || pause_deadline_us_ > now_us + kResyncUs) {
+    pause_deadline_us_ = now_us;
+  }
+  pause_deadline_us_ += milliseconds * 1000;
+  backend_.SleepUntilUs(pause_deadline_us_);
+}
+
+int64_t Platform::ToneStampUs() {
+  const int64_t now_us = backend_.NowUs();
+  const int64_t since_deadline_us = now_us - pause_deadline_us_;
+  return since_deadline_us >= 0 && since_deadline_us < kStampSlackUs ? pause_deadline_us_ : now_us;
+}
+
+void Platform::StartTone(unsigned hertz) {
+  if (hertz < kLowestToneHz) return;
+  speaker_.ToneOn(ToneStampUs(), hertz);
+}
+
+void Platform::StopTone() { speaker_.ToneOff(ToneStampUs()); }
+
+// --- Presenting and failures -------------------------------------------------------------------
+
+void Platform::PresentIfDue() {
+  if (screen_.Generation() == presented_generation_) return;
+  if (backend_.NowUs() - last_present_us_ < kFrameIntervalUs) return;
+  PresentNow();
+}
+
+void Platform::PresentNow() {
+  if (screen_.Generation() == presented_generation_) return;
+  backend_.Present(screen_);
+  presented_generation_ = screen_.Generation();
+  last_present_us_ = backend_.NowUs();
+}
+
+void Platform::Fatal(const std::string& message) {
+  if (fatal_handler_) {
+    fatal_handler_(message);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::exit(2);
+}
+
+// --- Text helpers ------------------------------------------------------------------------------
+
+std::string PadToWidth(std::string_view text, size_t width, char fill) {
+  std::string padded(text.substr(0, width));
+  padded.resize(width, fill);
+  return padded;
+}
+
+std::string RepeatChar(char character, size_t count) { return std::string(count, character); }
+
+}  // namespace zarpo

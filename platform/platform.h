@@ -1,0 +1,118 @@
+#pragma once
+// The platform the programs run on: the PC text console, the object screen toolkit's operations, the
+// one keyboard, the millisecond clock and the speaker, all over one emulated screen shown by a back end.
+// Every subsystem gets this object passed in; nothing of it is global.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+
+namespace zarpo {
+
+// A copy of the whole screen with its cursor (the toolkit's screen copy).
+struct ScreenCopy {
+  ScreenBuffer Saved;
+};
+
+class Platform {
+ public:
+  Platform(Backend& backend, Speaker& speaker);
+
+  Backend& Display() { return backend_; }
+  ScreenBuffer& Screen() { return screen_; }
+  const ScreenBuffer& Screen() const { return screen_; }
+
+  // --- Console: a text window, a cursor relative to it and a current attribute.
+  void SetTextWindow(int left, int top, int right, int bottom);  // absolute corners; cursor home
+  void MoveCursor(int column, int row);  // window-relative; ignored outside the window
+  int CursorColumn() const { return screen_.Cursor().Column - window_left_ + 1; }
+  int CursorRow() const { return screen_.Cursor().Row - window_top_ + 1; }
+  // One byte at the cursor: 7 bell, 8 left, 10 down (scrolling), 13 to the left edge, else a glyph.
+  void ConsoleWrite(uint8_t byte);
+  void ConsoleWrite(std::string_view bytes);
+  void ConsoleWriteLine(std::string_view bytes);  // the text, then CR LF
+  void ConsoleWriteNumber(long long value);
+  void ClearWindow();
+  void ClearToLineEnd();
+  void SetForeground(int colour);  // 16 and above: low four bits, blinking
+  void SetBackground(int colour);  // low three bits
+  uint8_t TextAttribute() const { return text_attribute_; }
+  void SetTextAttribute(uint8_t attribute) { text_attribute_ = attribute; }
+  int WindowLeft() const { return window_left_; }
+  int WindowTop() const { return window_top_; }
+  int WindowRight() const { return window_right_; }
+  int WindowBottom() const { return window_bottom_; }
+
+  // --- Screen toolkit: absolute positions, whole attributes, the cursor is not moved.
+  void WriteAt(int column, int row, uint8_t attribute, std::string_view text);
+  void WriteHighlighted(int column, int row, uint8_t highlight, uint8_t normal, std::string_view text);
+  void WriteCentered(int row, uint8_t attribute, std::string_view text);
+  void FillArea(int left, int top, int right, int bottom, uint8_t attribute, uint8_t character);
+  void DrawBox(int left, int top, int right, int bottom, uint8_t attribute, int style);
+  void SaveScreen(ScreenCopy& copy) const { copy.Saved = screen_; }
+  void RestoreScreen(const ScreenCopy& copy);
+  void CursorOn();
+  void CursorOff();
+  bool IsColourDisplay();
+  int ScreenRows() const { return screen_.Rows(); }
+  void SetCondensedRows();  // 50 rows when the display has them, else 43, else no change
+  void SetNormalRows();     // 25 rows
+
+  // --- Keyboard: the console's character reads and the key object's 16-bit codes share one queue.
+  bool KeyWaiting();
+  uint8_t ReadKeyChar();  // waits; an extended key reads as 0, then its scan code
+  bool KeyEventWaiting();
+  uint16_t ReadKeyEvent();  // waits; character, 256 + scan code, or a mouse button code
+  void FlushKeys();         // discards every waiting key, both services alike
+
+  // --- Time and sound.
+  void PauseMs(long long milliseconds);  // waits to deadlines: overslept time shortens the next wait
+  void StartTone(unsigned hertz);        // below 19 Hz: ignored
+  void StopTone();
+  long long NowMs() { return backend_.NowUs() / 1000; }
+
+  // --- Memory budget behind the "largest free heap block" query.
+  size_t LargestFreeBlock() const { return memory_budget_; }
+  void SetMemoryBudget(size_t bytes) { memory_budget_ = bytes; }
+
+  // --- A failure of the platform itself (a read error on an open file): reported, the run ends.
+  using FatalHandler = std::function<void(const std::string& message)>;
+  void SetFatalHandler(FatalHandler handler) { fatal_handler_ = std::move(handler); }
+  void Fatal(const std::string& message);
+
+  // Shows the screen now when it changed and the last showing is older than the frame interval.
+  void PresentIfDue();
+  void PresentNow();
+
+ private:
+  void AdvanceLine();  // one row down, scrolling the window at its bottom
+  void ScrollWindowUp();
+  void WaitForInput();  // presents, then blocks until the queue holds an event
+  void PollKeys();
+  void ApplyRowCount(int rows);
+  int64_t ToneStampUs();
+
+  Backend& backend_;
+  Speaker& speaker_;
+  ScreenBuffer screen_;
+  int window_left_ = 1, window_top_ = 1, window_right_ = kScreenColumns, window_bottom_ = 25;
+  uint8_t text_attribute_ = 7;
+  KeyQueue keys_;
+  int pending_scan_ = -1;  // second half of an extended key read through ReadKeyChar
+  int64_t pause_deadline_us_ = 0;
+  int64_t last_present_us_ = -1'000'000;
+  uint64_t presented_generation_ = ~0ull;
+  size_t memory_budget_ = static_cast<size_t>(-1);
+  FatalHandler fatal_handler_;
+};
+
+// Text helpers of the toolkit.
+std::string PadToWidth(std::string_view text, size_t width, char fill);  // cut or padded
+std::string RepeatChar(char character, size_t count);
+
+}  // namespace zarpo

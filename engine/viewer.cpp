@@ -9,15 +9,36 @@ uint16_t Viewer::ViewAnsiFile(const std::string& DirectoryPrefix, const std::str
                               const std::string& CaptionText, uint16_t BaudRate,
                               uint8_t NonstopDelay, uint8_t EscTranslate, bool Nonstop,
                               bool PlayMusic, bool BlankScreen, bool PromptAfterView) {
+  if (!OpenShownFile(DirectoryPrefix, FileName)) return 0;
+  state_.Nonstop = Nonstop;
+  state_.NonstopDelay = NonstopDelay;
+  state_.PlayMusic = PlayMusic;
+  SetUpDisplay(DirectoryPrefix, FileName, CaptionText, BaudRate, EscTranslate, BlankScreen);
+  ShowBlocks();
+  platform_.StopTone();
+  CloseDisplay();
+  if (PromptAfterView) {
+    FileActionMenu(platform_, state_);
+  } else {
+    state_.ShownFile.Close();
+  }
+  return state_.Result;
+}
+
+bool Viewer::OpenShownFile(const std::string& DirectoryPrefix, const std::string& FileName) {
   // A file that the post-view menu left open is closed before the next one opens.
   state_.ShownFile.Close();
   const std::string path = DirectoryPrefix + FileName;
   if (path.empty() || state_.ShownFile.Open(path) != BlockFile::OpenResult::Opened) {
     platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : NOT FOUND");
-    return 0;
+    return false;
   }
+  return true;
+}
 
-  // Set up the display.
+void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string& FileName,
+                          const std::string& CaptionText, uint16_t BaudRate, uint8_t EscTranslate,
+                          bool BlankScreen) {
   platform_.StopTone();
   state_.Aborted = false;
   state_.PromptShown = false;
@@ -25,9 +46,6 @@ uint16_t Viewer::ViewAnsiFile(const std::string& DirectoryPrefix, const std::str
   state_.ShownDirectory = DirectoryPrefix;
   state_.ShownFileName = FileName;
   state_.EscTranslate = EscTranslate;
-  state_.Nonstop = Nonstop;
-  state_.NonstopDelay = NonstopDelay;
-  state_.PlayMusic = PlayMusic;
   state_.Result = 0;
   state_.DisplayRows = static_cast<uint8_t>(platform_.ScreenRows());
   platform_.SetTextWindow(1, 1, kScreenColumns, state_.DisplayRows);
@@ -50,8 +68,10 @@ uint16_t Viewer::ViewAnsiFile(const std::string& DirectoryPrefix, const std::str
   state_.Position = 0;
   state_.BytesBefore = {-1, -1};
   read_failed_ = false;
+}
 
-  // Block loop: every block is followed by one keyboard check.
+// The block loop: every block is interpreted step by step and followed by one keyboard check.
+void Viewer::ShowBlocks() {
   for (;;) {
     if (!ReadNextBlock()) break;
     while (state_.Position < state_.BlockCount && !state_.EndMarkMet && state_.LastKey != kEscape &&
@@ -62,15 +82,6 @@ uint16_t Viewer::ViewAnsiFile(const std::string& DirectoryPrefix, const std::str
     CheckKeyboard();
     if (FileAtEnd() || state_.EndMarkMet || state_.LastKey == kEscape || read_failed_) break;
   }
-
-  platform_.StopTone();
-  CloseDisplay();
-  if (PromptAfterView) {
-    FileActionMenu(platform_, state_);
-  } else {
-    state_.ShownFile.Close();
-  }
-  return state_.Result;
 }
 
 int Viewer::FileByteAt(int index) const {

@@ -28,6 +28,13 @@ class Viewer {
  private:
   friend class ViewerTestAccess;
 
+  // The stages of one display.
+  bool OpenShownFile(const std::string& DirectoryPrefix, const std::string& FileName);
+  void SetUpDisplay(const std::string& DirectoryPrefix, const std::string& FileName,
+                    const std::string& CaptionText, uint16_t BaudRate, uint8_t EscTranslate,
+                    bool BlankScreen);
+  void ShowBlocks();
+
   // Block reading.
   bool ReadNextBlock();
   bool RefillAt(int index);

@@ -1,0 +1,93 @@
+#include "programs/quick/quick_viewer.h"
+
+#include "platform/cp437.h"
+#include "platform/disk/directory_search.h"
+#include "programs/quick/usage_screens.h"
+#include "programs/quick/view_options.h"
+
+namespace zarpo {
+
+namespace {
+
+constexpr long long kNotFoundPauseMs = 3000;
+
+class QuickViewer {
+ public:
+  QuickViewer(Platform& platform, Viewer& viewer) : platform_(platform), viewer_(viewer) {}
+
+  int Run(const std::vector<std::string>& arguments) {
+    platform_.StopTone();
+    if (arguments.empty()) {
+      ShowUsage(platform_, Program::Quick);
+      return 0;
+    }
+    platform_.ClearWindow();
+    for (const std::string& argument : arguments) {
+      ParseSwitch(platform_, Program::Quick, argument, options_, rows_);
+    }
+    for (const std::string& argument : arguments) {
+      if (quit_) break;  // Escape ends the whole run, later filespecs too
+      if (!IsSwitch(argument)) ShowFilespec(argument);
+    }
+    RestoreRowMode(platform_, rows_);
+    WriteClosingBanner();
+    platform_.SetForeground(7);
+    platform_.SetBackground(0);
+    return 0;
+  }
+
+ private:
+  void ShowFilespec(const std::string& argument) {
+    const std::string filespec = CompleteFilespec(argument);
+    DirectorySearch search;
+    if (search.FindFirstMatch(filespec, FileAttribute::Archive) != SearchStatus::Found) {
+      platform_.ConsoleWrite("\a\a");
+      platform_.ConsoleWriteLine("Filespec Not Found -- " + ToScreenText(filespec));
+      platform_.PauseMs(kNotFoundPauseMs);
+      return;
+    }
+    const std::string prefix = DirectoryPrefixOf(filespec);
+    do {
+      if (Show(prefix, search.Match().Name) == 1) quit_ = true;
+    } while (!quit_ && search.FindNextMatch() == SearchStatus::Found);
+  }
+
+  uint16_t Show(const std::string& prefix, const std::string& name) {
+    return viewer_.ViewAnsiFile(prefix, name, "", options_.BaudRate, options_.NonstopDelay,
+                                options_.EscTranslate, options_.Nonstop, options_.PlayMusic,
+                                options_.BlankScreen, options_.PromptAfterView);
+  }
+
+  void WriteClosingBanner() {
+    const int row = platform_.ScreenRows();
+    platform_.MoveCursor(1, row);
+    platform_.SetBackground(1);
+    ConsoleWriteHighlighted(platform_, 1, row, 15, 14, " ZARPO Quick 2.0   ~*~   ");
+    ConsoleWriteHighlighted(platform_, 24, row, 15, 11, kMakersNotice);
+    ConsoleWriteHighlighted(platform_, 59, row, 7, 12, "~\x02~ KELVORA ~\x02~ ");
+  }
+
+  Platform& platform_;
+  Viewer& viewer_;
+  ViewOptions options_;
+  RowModeRecord rows_;
+  bool quit_ = false;
+};
+
+}  // namespace
+
+std::string CompleteFilespec(const std::string& argument) {
+  return argument.find('.') == std::string::npos ? argument + ".ANS" : argument;
+}
+
+std::string DirectoryPrefixOf(const std::string& filespec) {
+  const size_t slash = filespec.rfind('/');
+  return slash == std::string::npos ? std::string() : filespec.substr(0, slash + 1);
+}
+
+int RunQuickViewer(Platform& platform, Viewer& viewer, const std::vector<std::string>& arguments) {
+  QuickViewer program(platform, viewer);
+  return program.Run(arguments);
+}
+
+}  // namespace zarpo

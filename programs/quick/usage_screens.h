@@ -1,0 +1,23 @@
+#pragma once
+// The usage screens of the three programs, the console writer of tilde-marked texts, and the texts
+// that the programs' title lines and closing banners share.
+
+#include <string_view>
+
+#include "platform/platform.h"
+#include "programs/quick/view_options.h"
+
+namespace zarpo {
+
+// The maker's notice after each title and in the closing banners.
+inline constexpr std::string_view kMakersNotice = "Free art viewer by the ZARPO crew";
+
+// Writes a tilde-marked text through the console: "~" toggles between the normal and the highlight
+// foreground; the "~" is never shown and the background is not changed.
+void ConsoleWriteHighlighted(Platform& platform, int x, int y, int highlight, int normal,
+                             std::string_view text);
+
+// Draws the program's usage screen (the caller then ends with exit code 0).
+void ShowUsage(Platform& platform, Program program);
+
+}  // namespace zarpo

@@ -72,15 +72,51 @@ void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string&
 
 // The block loop: every block is interpreted step by step and followed by one keyboard check.
 void Viewer::ShowBlocks() {
+  ClassifyBytes();
   for (;;) {
     if (!ReadNextBlock()) break;
     while (state_.Position < state_.BlockCount && !state_.EndMarkMet && state_.LastKey != kEscape &&
            !read_failed_) {
+      if (!state_.Paced) {
+        WriteOrdinaryRun();
+        if (state_.Position >= state_.BlockCount) break;
+      }
       InterpretStep();
       if (state_.Position >= 1 && ByteAt(state_.Position) == 26) state_.EndMarkMet = true;
     }
     CheckKeyboard();
     if (FileAtEnd() || state_.EndMarkMet || state_.LastKey == kEscape || read_failed_) break;
+  }
+}
+
+// Bytes that a step would only write to the console: everything but the page mark, the ESC and its
+// substitutes, the form feed and the end-of-text mark.
+void Viewer::ClassifyBytes() {
+  byte_class_.fill(ByteClass::Glyph);
+  for (const uint8_t control : {7, 8, 10, 13}) byte_class_[control] = ByteClass::ConsoleControl;
+  for (const uint8_t special : {5, 12, 26, int{kEscape}, 249, 250, 96}) {
+    byte_class_[special] = ByteClass::NeedsStep;
+  }
+  byte_class_[state_.EscTranslate] = ByteClass::NeedsStep;
+}
+
+// Without pacing, a run of ordinary bytes is written straight through; each is one step that does
+// nothing but write it.
+void Viewer::WriteOrdinaryRun() {
+  DisplayState& s = state_;
+  while (s.Position < s.BlockCount) {
+    const uint8_t* first = &s.BlockBuffer[static_cast<size_t>(s.Position) + 1];
+    const int available = s.BlockCount - s.Position;
+    int glyphs = 0;
+    while (glyphs < available && byte_class_[first[glyphs]] == ByteClass::Glyph) ++glyphs;
+    if (glyphs > 0) {
+      platform_.ConsoleWriteGlyphs(first, static_cast<size_t>(glyphs));
+      s.Position += glyphs;
+      continue;
+    }
+    if (byte_class_[*first] != ByteClass::ConsoleControl) return;
+    platform_.ConsoleWrite(*first);
+    ++s.Position;
   }
 }
 

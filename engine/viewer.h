@@ -2,6 +2,7 @@
 // The viewer engine: shows one file on the whole text screen, interpreting the PC console's escape
 // language, collecting and playing its music, pacing the output and reacting to keys.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ class Viewer {
                     const std::string& CaptionText, uint16_t BaudRate, uint8_t EscTranslate,
                     bool BlankScreen);
   void ShowBlocks();
+  void WriteOrdinaryRun();
+  void ClassifyBytes();
 
   // Block reading.
   bool ReadNextBlock();
@@ -70,6 +73,9 @@ class Viewer {
   MusicPlayer music_;
   DisplayState state_;
   bool read_failed_ = false;
+  // How an unpaced display may take each byte without a step of its own.
+  enum class ByteClass : uint8_t { Glyph, ConsoleControl, NeedsStep };
+  std::array<ByteClass, 256> byte_class_{};
 };
 
 // How many milliseconds each step waits at a line speed (0: no pacing): 2000 / (rate / 9), to the

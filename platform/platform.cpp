@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace zarpo {
 
@@ -69,6 +70,24 @@ void Platform::ConsoleWrite(uint8_t byte) {
   screen_.Touch();
 }
 
+void Platform::ConsoleWriteGlyphs(const uint8_t* bytes, size_t count) {
+  CursorState& cursor = screen_.Cursor();
+  while (count > 0) {
+    const size_t room = static_cast<size_t>(window_right_ - cursor.Column + 1);
+    const size_t run = count < room ? count : room;
+    Cell* cells = &screen_.At(cursor.Column, cursor.Row);
+    for (size_t i = 0; i < run; ++i) cells[i] = Cell{bytes[i], text_attribute_};
+    bytes += run;
+    count -= run;
+    cursor.Column += static_cast<int>(run);
+    if (cursor.Column > window_right_) {
+      cursor.Column = window_left_;
+      AdvanceLine();
+    }
+  }
+  screen_.Touch();
+}
+
 void Platform::ConsoleWrite(std::string_view bytes) {
   for (const char byte : bytes) ConsoleWrite(static_cast<uint8_t>(byte));
 }
@@ -91,13 +110,24 @@ void Platform::AdvanceLine() {
 }
 
 void Platform::ScrollWindowUp() {
+  if (window_left_ == 1 && window_right_ == kScreenColumns) {
+    // Whole rows are contiguous: one move of every row but the top one.
+    Cell* top = &screen_.At(1, window_top_);
+    std::memmove(top, top + kScreenColumns,
+                 sizeof(Cell) * static_cast<size_t>(kScreenColumns * (window_bottom_ - window_top_)));
+  } else {
+    ScrollPartialWindowUp();
+  }
+  for (int column = window_left_; column <= window_right_; ++column) {
+    screen_.Put(column, window_bottom_, ' ', text_attribute_);
+  }
+}
+
+void Platform::ScrollPartialWindowUp() {
   for (int row = window_top_; row < window_bottom_; ++row) {
     for (int column = window_left_; column <= window_right_; ++column) {
       screen_.At(column, row) = screen_.At(column, row + 1);
     }
-  }
-  for (int column = window_left_; column <= window_right_; ++column) {
-    screen_.Put(column, window_bottom_, ' ', text_attribute_);
   }
 }
 

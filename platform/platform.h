@@ -35,6 +35,8 @@ class Platform {
   // One byte at the cursor: 7 bell, 8 left, 10 down (scrolling), 13 to the left edge, else a glyph.
   void ConsoleWrite(uint8_t byte);
   void ConsoleWrite(std::string_view bytes);
+  // ConsoleWrite of bytes known not to be any of the four control bytes: the hot path of pictures.
+  void ConsoleWriteGlyphs(const uint8_t* bytes, size_t count);
   void ConsoleWriteLine(std::string_view bytes);  // the text, then CR LF
   void ConsoleWriteNumber(long long value);
   void ClearWindow();
@@ -92,6 +94,7 @@ class Platform {
  private:
   void AdvanceLine();  // one row down, scrolling the window at its bottom
   void ScrollWindowUp();
+  void ScrollPartialWindowUp();
   void WaitForInput();  // presents, then blocks until the queue holds an event
   void PollKeys();
   void ApplyRowCount(int rows);

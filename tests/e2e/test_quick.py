@@ -1,0 +1,92 @@
+"""The quick viewer as a user meets it: the real zarpoq binary in a real terminal (tmux, 80x25)."""
+
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+from harness import TmuxSession, temp_dir
+
+ZARPOQ = None
+REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SAMPLE = os.path.join(REPO, "examples", "zarpo.ans")
+
+
+def blue_background(line):
+    """True when the captured line sets a blue background (ANSI colour 4)."""
+    return re.search(r"\x1b\[[0-9;]*(?<![0-9])44[;m]", line) is not None
+
+
+@unittest.skipUnless(subprocess.run(["which", "tmux"], capture_output=True).returncode == 0, "no tmux")
+class QuickViewerInTerminal(unittest.TestCase):
+    def test_sample_picture_page_mark_final_wait_and_banner(self):
+        with TmuxSession([ZARPOQ, SAMPLE, "/M"], cwd=REPO) as term:
+            lines = term.wait_for("More? (Y/n)")
+            self.assertTrue(lines[0].startswith("╔═══"), lines[0])
+            self.assertIn("██████", lines[3])
+            self.assertIn("ANSI art with its music,", lines[11])
+            coloured = term.screen_with_colours().split("\n")
+            self.assertTrue(blue_background(coloured[11]), repr(coloured[11]))
+            term.keys("y")
+            lines = term.wait_for("Press any key!")
+            self.assertIn("Thank you for watching", lines[20])
+            self.assertTrue(lines[24].startswith("zarpo.ans"), lines[24])
+            term.keys("Escape")
+            self.assertEqual(term.wait_exit(), 0)
+            history = term.history()
+            self.assertIn("ZARPO Quick 2.0", history, "the last screen stays above the prompt")
+            self.assertIn("KELVORA", history)
+
+    def test_keypress_pauses_a_paced_display_and_no_stops_it(self):
+        with temp_dir() as directory:
+            with open(os.path.join(directory, "slow.ans"), "wb") as art:
+                art.write(b"\x1b[1;33;44mslow text " * 60)
+            with open(os.path.join(directory, "next.ans"), "wb") as art:
+                art.write(b"the next file")
+            with TmuxSession([ZARPOQ, "slow", "next", "/S2400"], cwd=directory) as term:
+                term.wait_for("slow text")
+                term.keys("x")
+                term.wait_for("More? (Y/n)")
+                term.keys("n")
+                lines = term.wait_for("Press any key!")
+                self.assertIn("the next file", lines[0], "n stops only the file being shown")
+                term.keys("Enter")
+                self.assertEqual(term.wait_exit(), 0)
+
+    def test_escape_during_display_ends_the_run(self):
+        with temp_dir() as directory:
+            with open(os.path.join(directory, "a.ans"), "wb") as art:
+                art.write(b"first " * 400)
+            with open(os.path.join(directory, "b.ans"), "wb") as art:
+                art.write(b"second")
+            with TmuxSession([ZARPOQ, "*", "/S1200"], cwd=directory) as term:
+                term.wait_for("first")
+                term.keys("Escape")
+                self.assertEqual(term.wait_exit(), 0)
+                self.assertNotIn("second", term.history())
+                self.assertIn("ZARPO Quick 2.0", term.history())
+
+    def test_usage_screen_without_arguments(self):
+        with TmuxSession([ZARPOQ]) as term:
+            self.assertEqual(term.wait_exit(), 0)
+            self.assertIn("No Parameters were specified on command line!", term.history())
+
+    def test_without_a_terminal_it_says_so(self):
+        result = subprocess.run([ZARPOQ, SAMPLE], stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("terminal", result.stderr)
+        self.assertEqual(result.stdout, "")
+
+    def test_help_and_version_need_no_terminal(self):
+        result = subprocess.run([ZARPOQ, "--help"], stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0)
+        self.assertIn("ZARPOQ filespec1 [filespec2]...", result.stdout)
+        result = subprocess.run([ZARPOQ, "--version"], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0)
+        self.assertTrue(result.stdout.startswith("zarpoq "))
+
+
+if __name__ == "__main__":
+    ZARPOQ = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

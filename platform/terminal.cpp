@@ -1,0 +1,226 @@
+#include "platform/terminal.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <term.h>
+
+namespace zarpo {
+
+namespace {
+
+// A signal handler can reach nothing but process-wide data: the break signal that arrived, and the
+// one back end that holds the terminal (so that an exit from anywhere still puts the terminal back).
+volatile std::sig_atomic_t g_break_signal = 0;
+TerminalBackend* g_terminal_owner = nullptr;
+
+constexpr std::array<int, 3> kBreakSignals = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kEscapeDelayMs = 25;
+constexpr int kBreakExitBase = 128;  // a run ended by signal s ends with code 128 + s
+constexpr int kFirstOwnKeyCode = KEY_MAX + 0x400;
+
+void NoteBreakSignal(int signal_number) { g_break_signal = signal_number; }
+
+void ShutDownOwnerAtExit() {
+  if (g_terminal_owner != nullptr) g_terminal_owner->Shutdown();
+}
+
+// The glyphs are Unicode: when the user's locale has another character set, UTF-8 is used anyway.
+void UseUtf8Locale() {
+  setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+int UnusedKeyCode(int from) {
+  int code = from;
+  while (has_key(code)) ++code;
+  return code;
+}
+
+// The code that the terminal gives a key named only by a terminfo capability. When the terminal
+// description lacks it, the sequence that xterm-like terminals send is taken on with a code of our own.
+int CodeOfNamedKey(const char* capability, const char* usual_sequence, int own_code) {
+  const char* sequence = tigetstr(capability);
+  if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) sequence = usual_sequence;
+  const int code = key_defined(sequence);
+  if (code > 0) return code;
+  if (code == 0 && define_key(sequence, own_code) == OK) return own_code;
+  return -1;
+}
+
+// Whether the terminal database describes the terminal type as one that can place the cursor (a
+// screen can be drawn on it). Asked before curses starts, because curses keeps memory it never frees
+// when it fails to start.
+bool TerminalTypeUsable() {
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) return false;
+  const char* cursor_placing = tigetstr("cup");
+  const bool usable = cursor_placing != nullptr && cursor_placing != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  return usable;
+}
+
+timespec TimespecOfUs(int64_t time_us) {
+  timespec time{};
+  time.tv_sec = static_cast<time_t>(time_us / 1'000'000);
+  time.tv_nsec = static_cast<long>((time_us % 1'000'000) * 1000);
+  return time;
+}
+
+}  // namespace
+
+// --- Taking over the terminal and giving it back ------------------------------------------------
+
+std::unique_ptr<TerminalBackend> TerminalBackend::Start(std::string& error) {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    error = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  if (g_terminal_owner != nullptr) {
+    error = "the terminal is already in use";
+    return nullptr;
+  }
+  std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
+  if (!backend->Open(error)) return nullptr;
+  return backend;
+}
+
+bool TerminalBackend::Open(std::string& error) {
+  UseUtf8Locale();
+  // Before curses starts, so that it leaves these signals to us.
+  InstallBreakHandlers();
+  set_escdelay(kEscapeDelayMs);
+  if (TerminalTypeUsable()) session_ = newterm(nullptr, stdout, stdin);
+  if (session_ == nullptr) {
+    const char* type = std::getenv("TERM");
+    error = type == nullptr || type[0] == '\0'
+                ? std::string("the terminal type is not set (TERM)")
+                : std::string("cannot use the terminal type \"") + type + "\"";
+    RestoreBreakHandlers();
+    return false;
+  }
+  active_ = true;
+  g_terminal_owner = this;
+  static const bool exit_hook_registered = std::atexit(ShutDownOwnerAtExit) == 0;
+  (void)exit_hook_registered;
+
+  cbreak();  // keeps the signal keys: Ctrl-C raises SIGINT, Ctrl-Z suspends
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);  // reads never wait; waiting is done on the terminal's file
+  set_escdelay(kEscapeDelayMs);
+  ChooseColours();
+  DefineExtraKeys();
+  mousemask(BUTTON1_PRESSED | BUTTON3_PRESSED, nullptr);
+  mouseinterval(0);
+  return true;
+}
+
+void TerminalBackend::ChooseColours() {
+  const char* no_colour = std::getenv("NO_COLOR");
+  if (no_colour != nullptr && no_colour[0] != '\0') return;
+  if (!has_colors() || start_color() != OK || COLORS < 8) return;
+  colours_ = COLORS >= 16 ? 16 : 8;
+  pair_limit_ = COLOR_PAIRS;
+}
+
+void TerminalBackend::DefineExtraKeys() {
+  const int ctrl_home_code = UnusedKeyCode(kFirstOwnKeyCode);
+  extra_keys_.CtrlHome = CodeOfNamedKey("kHOM5", "\x1b[1;5H", ctrl_home_code);
+  extra_keys_.CtrlEnd = CodeOfNamedKey("kEND5", "\x1b[1;5F", UnusedKeyCode(ctrl_home_code + 1));
+}
+
+TerminalBackend::~TerminalBackend() { Shutdown(); }
+
+void TerminalBackend::Shutdown() {
+  if (active_) {
+    active_ = false;
+    mousemask(0, nullptr);
+    curs_set(1);
+    endwin();
+    if (presented_) {
+      const std::string text = ScreenAsText(shown_, colours_);
+      std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    std::fflush(stdout);
+  }
+  RestoreBreakHandlers();
+  if (g_terminal_owner == this) g_terminal_owner = nullptr;
+}
+
+// --- Break signals ------------------------------------------------------------------------------
+
+void TerminalBackend::InstallBreakHandlers() {
+  struct sigaction action {};
+  action.sa_handler = NoteBreakSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // without SA_RESTART: a blocking wait wakes up to end the run
+  for (size_t i = 0; i < kBreakSignals.size(); ++i) {
+    sigaction(kBreakSignals[i], nullptr, &previous_actions_[i]);
+    // A signal that the caller ignores (nohup, a background job) stays ignored.
+    if (previous_actions_[i].sa_handler != SIG_IGN) sigaction(kBreakSignals[i], &action, nullptr);
+  }
+  handlers_installed_ = true;
+}
+
+void TerminalBackend::RestoreBreakHandlers() {
+  if (!handlers_installed_) return;
+  for (size_t i = 0; i < kBreakSignals.size(); ++i) {
+    sigaction(kBreakSignals[i], &previous_actions_[i], nullptr);
+  }
+  handlers_installed_ = false;
+}
+
+void TerminalBackend::CheckBreak() {
+  const int signal_number = g_break_signal;
+  if (signal_number != 0) EndRun(signal_number);
+}
+
+void TerminalBackend::EndRun(int signal_number) {
+  Shutdown();
+  std::exit(kBreakExitBase + signal_number);
+}
+
+// --- Time, bell and display queries -------------------------------------------------------------
+
+int64_t TerminalBackend::NowUs() {
+  CheckBreak();
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+void TerminalBackend::SleepUntilUs(int64_t deadline_us) {
+  CheckBreak();
+  if (deadline_us <= 0) return;
+  const timespec deadline = TimespecOfUs(deadline_us);
+  for (;;) {
+    const int result = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+    CheckBreak();
+    if (result != EINTR) return;
+    // Woken by a signal such as a resize: redraw now; keys read meanwhile wait for the next poll.
+    if (active_) ReadAvailableInput(early_keys_);
+  }
+}
+
+void TerminalBackend::Bell() {
+  if (active_) beep();
+}
+
+int TerminalBackend::MaxRows() { return active_ ? LINES : kMaxScreenRows; }
+
+bool TerminalBackend::HasColour() { return colours_ != 0; }
+
+}  // namespace zarpo

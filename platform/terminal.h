@@ -1,0 +1,138 @@
+#pragma once
+// The terminal back end: shows the emulated screen in the user's terminal through ncursesw and reads
+// the keyboard and mouse from it. Only this back end writes to the terminal, and only its own sequences
+// and the glyphs of the screen's cells.
+//
+// The free functions below are the pure parts of it (how an attribute looks, which PC key a terminal
+// key is, the screen as text for the end of the run); they need no terminal.
+
+#include <signal.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/keys.h"
+#include "platform/screen.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace zarpo {
+
+// --- How a cell's attribute is shown ------------------------------------------------------------
+
+// The terminal colour (ANSI index) that shows PC colour 0-15 on a terminal with this many colours:
+// [0,4,2,6,1,5,3,7][c mod 8], plus 8 for the bright colours when the terminal has 16 or more.
+int TerminalColourIndex(int pc_colour, int terminal_colours);
+
+struct TerminalStyle {
+  int Foreground = -1;  // terminal colour index; -1 on a monochrome display
+  int Background = -1;
+  bool Bold = false;
+  bool Underline = false;
+  bool Reverse = false;
+  bool Blink = false;
+  bool operator==(const TerminalStyle&) const = default;
+};
+
+// The look of a PC attribute. terminal_colours 0 means a monochrome display, which shows attributes as
+// the monochrome adapter does: bright as bold, foreground 1 underlined, light background reversed.
+// With only 8 colours, bright foregrounds are shown as bold.
+TerminalStyle StyleOfAttribute(uint8_t attribute, int terminal_colours);
+
+// The screen as lines of text for the normal terminal output: UTF-8 glyphs, SGR sequences for the
+// styles (no colour sequences when terminal_colours is 0), each row ended by a reset when it set a
+// style and by a newline. Trailing blanks on a black background are left out.
+std::string ScreenAsText(const ScreenBuffer& screen, int terminal_colours);
+
+// --- Which PC key a terminal key is -------------------------------------------------------------
+
+// Key codes that the terminal description assigns at run time (they have no fixed curses name);
+// -1 when the terminal has no such key.
+struct CursesKeyCodes {
+  int CtrlHome = -1;
+  int CtrlEnd = -1;
+};
+
+// A curses function key code (KEY_UP, KEY_F(1), ...) as the PC key code; nothing for keys the PC
+// keyboard has no code for.
+std::optional<uint16_t> TranslateCursesKey(int key, const CursesKeyCodes& extra);
+
+// A typed character (Unicode) as the PC key code: ASCII as itself (127 as Backspace), other characters
+// as their code page 437 byte; nothing when the PC character set lacks it.
+std::optional<uint16_t> TranslateTypedCharacter(char32_t character);
+
+// The key that Escape followed at once by this character is: Alt+letter for a letter, else nothing.
+std::optional<uint16_t> AltLetterKey(char32_t character);
+
+// --- The back end -------------------------------------------------------------------------------
+
+class TerminalBackend : public Backend {
+ public:
+  // Takes over the terminal on standard input and output. Returns nullptr and sets error when they are
+  // not a terminal or curses cannot use it.
+  static std::unique_ptr<TerminalBackend> Start(std::string& error);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  // Puts the terminal back as it was, then writes the last presented screen to standard output as
+  // coloured text, so that the picture stays above the shell prompt. Safe to call more than once.
+  void Shutdown();
+
+  int64_t NowUs() override;
+  void SleepUntilUs(int64_t deadline_us) override;
+  void PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) override;
+  void Present(const ScreenBuffer& screen) override;
+  void Bell() override;
+  int MaxRows() override;
+  bool HasColour() override;
+
+ private:
+  TerminalBackend() = default;
+  bool Open(std::string& error);
+  void ChooseColours();
+  void DefineExtraKeys();
+
+  // Break signals (Ctrl-C, SIGINT, SIGTERM, SIGHUP): noted by the handlers, acted on here.
+  void InstallBreakHandlers();
+  void RestoreBreakHandlers();
+  void CheckBreak();
+  [[noreturn]] void EndRun(int signal_number);  // puts the terminal back, exits with 128 + signal
+
+  // Input (terminal_input.cpp).
+  void ReadAvailableInput(KeyQueue& keys);  // never waits longer than the escape delay
+  void TakeCharacter(uint32_t character, KeyQueue& keys);
+  void TakeFunctionKey(int key, KeyQueue& keys);
+  void TakeMouseEvents(KeyQueue& keys);
+  bool WaitForTerminalInput(int64_t wait_until_us);  // false when the time has come
+
+  // Output (terminal_present.cpp).
+  void DrawCells(const ScreenBuffer& screen, bool everything);
+  void PlaceCursor(const CursorState& cursor);
+  void RedrawAll();  // from the copy of the last presented screen, e.g. after a resize
+  void LookOf(uint8_t attribute, unsigned long& attributes, short& pair);
+  short PairFor(int foreground, int background);
+
+  ::screen* session_ = nullptr;
+  bool active_ = false;
+  int colours_ = 0;  // 0: monochrome display
+  int pair_limit_ = 0;
+  short next_pair_ = 1;
+  std::array<short, 16 * 8> pairs_{};  // colour pair of foreground * 8 + background; 0: not made yet
+  std::array<bool, 256> look_known_{};
+  std::array<unsigned long, 256> look_attributes_{};
+  std::array<short, 256> look_pairs_{};
+  CursesKeyCodes extra_keys_;
+  ScreenBuffer shown_;  // the last presented screen, as the terminal shows it
+  bool presented_ = false;
+  int cursor_visibility_ = -1;  // as last set; -1: not set yet
+  KeyQueue early_keys_;         // keys read while sleeping, delivered by the next PollInput
+  std::array<struct sigaction, 3> previous_actions_{};
+  bool handlers_installed_ = false;
+};
+
+}  // namespace zarpo

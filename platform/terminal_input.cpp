@@ -1,0 +1,108 @@
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/terminal.h"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace zarpo {
+
+void TerminalBackend::PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) {
+  CheckBreak();
+  while (!early_keys_.empty()) {
+    keys.push_back(early_keys_.front());
+    early_keys_.pop_front();
+  }
+  if (!active_) return;
+  ReadAvailableInput(keys);
+  while (wait && keys.empty()) {
+    if (!WaitForTerminalInput(wait_until_us)) return;
+    ReadAvailableInput(keys);
+  }
+}
+
+void TerminalBackend::ReadAvailableInput(KeyQueue& keys) {
+  for (;;) {
+    wint_t input = 0;
+    const int kind = wget_wch(stdscr, &input);
+    if (kind == ERR) return;
+    if (kind == KEY_CODE_YES) {
+      TakeFunctionKey(static_cast<int>(input), keys);
+    } else {
+      TakeCharacter(static_cast<uint32_t>(input), keys);
+    }
+  }
+}
+
+void TerminalBackend::TakeCharacter(uint32_t character, KeyQueue& keys) {
+  // Alt+letter arrives as Escape and the letter together; a lone Escape (curses has waited the short
+  // escape delay for more) is a key of its own.
+  while (character == KeyCode::Escape) {
+    wint_t next = 0;
+    const int kind = wget_wch(stdscr, &next);
+    if (kind == ERR) {
+      keys.push_back(KeyCode::Escape);
+      return;
+    }
+    if (kind == KEY_CODE_YES) {
+      keys.push_back(KeyCode::Escape);
+      TakeFunctionKey(static_cast<int>(next), keys);
+      return;
+    }
+    if (const auto alt = AltLetterKey(static_cast<char32_t>(next))) {
+      keys.push_back(*alt);
+      return;
+    }
+    keys.push_back(KeyCode::Escape);
+    character = static_cast<uint32_t>(next);
+  }
+  if (const auto key = TranslateTypedCharacter(static_cast<char32_t>(character))) keys.push_back(*key);
+}
+
+void TerminalBackend::TakeFunctionKey(int key, KeyQueue& keys) {
+  if (key == KEY_RESIZE) {
+    RedrawAll();
+  } else if (key == KEY_MOUSE) {
+    TakeMouseEvents(keys);
+  } else if (const auto code = TranslateCursesKey(key, extra_keys_)) {
+    keys.push_back(*code);
+  }
+}
+
+void TerminalBackend::TakeMouseEvents(KeyQueue& keys) {
+  MEVENT event{};
+  if (getmouse(&event) != OK) return;
+  if ((event.bstate & BUTTON1_PRESSED) != 0) keys.push_back(KeyCode::LeftButton);
+  if ((event.bstate & BUTTON3_PRESSED) != 0) keys.push_back(KeyCode::RightButton);
+}
+
+bool TerminalBackend::WaitForTerminalInput(int64_t wait_until_us) {
+  timespec timeout{};
+  const timespec* limit = nullptr;
+  if (wait_until_us >= 0) {
+    const int64_t remaining_us = wait_until_us - NowUs();
+    if (remaining_us <= 0) return false;
+    timeout.tv_sec = static_cast<time_t>(remaining_us / 1'000'000);
+    timeout.tv_nsec = static_cast<long>((remaining_us % 1'000'000) * 1000);
+    limit = &timeout;
+  }
+  pollfd terminal{};
+  terminal.fd = STDIN_FILENO;
+  terminal.events = POLLIN;
+  const int ready = ppoll(&terminal, 1, limit, nullptr);
+  CheckBreak();
+  if (ready == 0) return false;
+  const bool lost = ready < 0 ? errno != EINTR : (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+  if (lost) {
+    // The terminal has gone away: end the run as a hangup does, rather than wait on it forever.
+    EndRun(SIGHUP);
+  }
+  return true;  // input, or a signal such as a resize that the next read handles
+}
+
+}  // namespace zarpo

@@ -19,7 +19,7 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr Uint16 kBufferSamples = 512;      // about 11.6 ms a callback
 constexpr int64_t kLatencyUs = 150'000;     // a change sounds this long after its stamp
-constexpr int64_t kQueueSlackUs = 5'000;    // a change stamped this long ago may still be on its way
+constexpr int64_t kDeviceLeadUs = 100'000;  // how far ahead of the sound a device may ask for samples
 constexpr int64_t kLongestPaceSleepUs = 20'000;
 constexpr int16_t kAmplitude = 6000;
 constexpr auto kFlushLimit = std::chrono::seconds(2);
@@ -186,10 +186,11 @@ void SdlSpeaker::Fill(int16_t* samples, int count) {
 }
 
 // A device that takes samples faster than real time (the disk driver does) would outrun the changes
-// still to be made; the callback then waits until every change that belongs in this buffer can have
-// been queued. A sound card, which runs a buffer or two ahead, never waits here.
+// still to be made; the callback then holds it to the pace of a sound card that asks for samples
+// kDeviceLeadUs before they sound, so that a change still reaches the wave when it is queued up to
+// kLatencyUs - kDeviceLeadUs after its stamp. A sound card, a buffer or two ahead, never waits here.
 void SdlSpeaker::KeepPaceUntil(int64_t sample) {
-  const int64_t ready_us = StampOf(sample) + kQueueSlackUs;
+  const int64_t ready_us = StampOf(sample) + kLatencyUs - kDeviceLeadUs;
   for (;;) {
     const int64_t early_us = ready_us - ProgramNowUs();
     if (early_us <= 0 || closing_) return;

@@ -26,8 +26,11 @@ class QuickViewerInTerminal(unittest.TestCase):
             self.assertTrue(lines[0].startswith("╔═══"), lines[0])
             self.assertIn("██████", lines[3])
             self.assertIn("ANSI art with its music,", lines[11])
-            coloured = term.screen_with_colours().split("\n")
-            self.assertTrue(blue_background(coloured[11]), repr(coloured[11]))
+            # the picture's rows are all on blue: tmux sets the background once and keeps it
+            picture = "\n".join(term.screen_with_colours().split("\n")[:24])
+            self.assertTrue(blue_background(picture), repr(picture[:200]))
+            self.assertIsNone(re.search(r"\x1b\[[0-9;]*(?<![0-9])(4[0-35-9]|10[0-7])[;m]", picture))
+            self.assertIn("\x1b[91m██████", picture, "bright red block letters")
             term.keys("y")
             lines = term.wait_for("Press any key!")
             self.assertIn("Thank you for watching", lines[20])

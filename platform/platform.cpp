@@ -10,7 +10,9 @@ namespace {
 
 constexpr int64_t kFrameIntervalUs = 16'000;  // the screen reaches the display at most this often
 constexpr int64_t kResyncUs = 100'000;        // a wait this late starts a new chain of deadlines
-constexpr int64_t kStampSlackUs = 2'000;      // a tone change this soon after a deadline belongs to it
+// A tone change belongs to the chain of deadlines as long as the chain holds, so that a late wake-up
+// shifts a tone without shortening it.
+constexpr int64_t kStampSlackUs = kResyncUs;
 constexpr unsigned kLowestToneHz = 19;
 
 }  // namespace

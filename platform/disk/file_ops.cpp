@@ -30,8 +30,10 @@ bool MoveByLink(const std::string& from, const std::string& to) {
 
 bool DeleteShownFile(const std::string& path, dev_t device, ino_t inode) {
   if (path.empty()) return false;
+  // The name must still lead to the file that was shown (through a link, too: the link is the name
+  // that goes, as with rm).
   struct stat info{};
-  if (lstat(path.c_str(), &info) != 0) return false;
+  if (stat(path.c_str(), &info) != 0) return false;
   if (!S_ISREG(info.st_mode) || info.st_dev != device || info.st_ino != inode) return false;
   return unlink(path.c_str()) == 0;
 }

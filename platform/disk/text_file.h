@@ -16,12 +16,16 @@ class TextFile {
   bool IsOpen() const { return file_.IsOpen(); }
   // The next line without its end; false when the file is at its end (or cannot be read).
   bool ReadLine(std::string& line);
-  bool AtEnd() const { return !file_.IsOpen() || file_.AtEnd(); }
-  void Reset() { file_.Seek(0); }
+  // A file that could not be read counts as ended, so that no reading loop can spin on it.
+  bool AtEnd() const { return !file_.IsOpen() || file_.AtEnd() || failed_; }
+  bool Failed() const { return failed_; }
+  const std::string& Error() const { return file_.Error(); }
+  void Reset() { failed_ = !file_.Seek(0); }
   void Close() { file_.Close(); }
 
  private:
   BlockFile file_;
+  bool failed_ = false;
 };
 
 }  // namespace zarpo

@@ -87,7 +87,10 @@ class SlideShow {
     bool pass_named_a_file = false;
     while (!quit_) {
       std::string text;
-      script_.ReadLine(text);
+      if (!script_.ReadLine(text) && script_.Failed()) {
+        platform_.Fatal("cannot read " + script_name_ + ": " + script_.Error());
+        return;
+      }
       const ScriptLine line = SplitScriptLine(text);
       if (!line.FileName.empty()) {
         pass_named_a_file = true;

@@ -109,7 +109,6 @@ TEST_P(InterpreterTest, WithinOneBlock) {
 // ordinary text that the form feed-free home sequence then wipes out.
 TEST_P(InterpreterTest, AcrossBlockBoundary) {
   const InterpreterCase& c = GetParam();
-  if (c.Input.find('\x0c') != std::string::npos) GTEST_SKIP() << "clears by itself";
   for (size_t split = 1; split < c.Input.size() && split < 40; ++split) {
     // Filler that ends exactly split bytes before the end of the first block, then puts the cursor
     // home and the pen back, so the case starts from the same state.

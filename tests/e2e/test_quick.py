@@ -70,6 +70,19 @@ class QuickViewerInTerminal(unittest.TestCase):
                 self.assertNotIn("second", term.history())
                 self.assertIn("ZARPO Quick 2.0", term.history())
 
+    def test_ctrl_c_ends_at_once_and_puts_the_terminal_back(self):
+        with temp_dir() as directory:
+            with open(os.path.join(directory, "slow.ans"), "wb") as art:
+                art.write(b"\x1b[1;32mslowly " * 100)
+            with TmuxSession([ZARPOQ, "slow", "/S300"], cwd=directory) as term:
+                term.wait_for("slowly")
+                term.keys("C-c")
+                self.assertEqual(term.wait_exit(), 130)
+                modes = term._tmux("display-message", "-p", "-t", term.name,
+                                   "#{alternate_on} #{cursor_flag} #{mouse_any_flag}").stdout.split()
+                self.assertEqual(modes, ["0", "1", "0"], "normal screen, cursor shown, no mouse mode")
+                self.assertIn("slowly", term.history(), "the last screen is left above the prompt")
+
     def test_usage_screen_without_arguments(self):
         with TmuxSession([ZARPOQ]) as term:
             self.assertEqual(term.wait_exit(), 0)

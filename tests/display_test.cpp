@@ -255,3 +255,53 @@ TEST(PagePause, MarkAtTheStartOfABlockSeesTheCrLfOfTheBlockBefore) {
 
 }  // namespace
 }  // namespace zarpo
+
+namespace zarpo {
+namespace {
+
+// Malformed files end normally: no hang, nothing shown of what cannot be read.
+TEST(HostileInput, SequenceWithoutFinalCharacterWithinABlockIsDroppedAndTheDisplayGoesOn) {
+  EngineRig rig;
+  rig.Interpret("\x1b[" + std::string(400, '1') + "mAFTER");
+  EXPECT_NE(rig.Row(2).find("AFTER"), std::string::npos) << rig.Row(1) << "|" << rig.Row(2);
+  EXPECT_EQ(rig.Row(1).find('\x1b'), std::string::npos);
+}
+
+TEST(HostileInput, EnormousParametersReadAsInvalid) {
+  EngineRig rig;
+  rig.Interpret("\x1b[5;5H\x1b[99999999999999999999C@\x1b[1;99999999999999999999mX");
+  EXPECT_EQ(rig.At(6, 5).Character, '@') << "an invalid count moves one column";
+  EXPECT_EQ(rig.At(7, 5).Attribute, 7) << "an invalid item reads as 0";
+}
+
+TEST(HostileInput, SubstituteAsTheLastByteIsShown) {
+  for (const std::string& last : {std::string("`"), std::string("\xf9"), std::string(1, '\0')}) {
+    EngineRig rig;
+    rig.Interpret("A" + last);
+    EXPECT_EQ(rig.At(2, 1).Character, static_cast<uint8_t>(last[0]));
+    EngineRig across;  // the substitute closes a full block and the file ends there
+    across.Interpret(std::string(255, '.') + last);
+    EXPECT_EQ(across.At(16, 4).Character, static_cast<uint8_t>(last[0]));
+  }
+}
+
+TEST(HostileInput, CtrlZInsideMusicEndsTheDisplay) {
+  EngineRig rig;
+  rig.Interpret("\x1b[MNC8\x1a" "after");
+  EXPECT_EQ(rig.Row(1), "");
+  EXPECT_TRUE(rig.viewer.State().EndMarkMet);
+}
+
+TEST(HostileInput, FilesAroundTheBlockSize) {
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{255}, size_t{256}, size_t{257}, size_t{513}}) {
+    EngineRig rig;
+    rig.backend.SetKeyWhenIdle('x');
+    EXPECT_EQ(rig.View(std::string(size, 'z')), 0) << size;
+    if (size == 0) continue;
+    const int last = static_cast<int>(size) - 1;  // the last byte's cell
+    EXPECT_EQ(rig.At(last % 80 + 1, last / 80 + 1).Character, 'z') << size;
+  }
+}
+
+}  // namespace
+}  // namespace zarpo

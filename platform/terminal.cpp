@@ -189,6 +189,11 @@ void TerminalBackend::CheckBreak() {
 }
 
 void TerminalBackend::EndRun(int signal_number) {
+  if (before_break_exit_) {
+    const std::function<void()> hook = std::move(before_break_exit_);
+    before_break_exit_ = nullptr;
+    hook();
+  }
   Shutdown();
   std::exit(kBreakExitBase + signal_number);
 }

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,8 @@ class TerminalBackend : public Backend {
   // Puts the terminal back as it was, then writes the last presented screen to standard output as
   // coloured text, so that the picture stays above the shell prompt. Safe to call more than once.
   void Shutdown();
+  // Runs when a break ends the run, before the terminal is put back (closing the speaker, say).
+  void SetBeforeBreakExit(std::function<void()> hook) { before_break_exit_ = std::move(hook); }
 
   int64_t NowUs() override;
   void SleepUntilUs(int64_t deadline_us) override;
@@ -92,6 +95,7 @@ class TerminalBackend : public Backend {
   bool HasColour() override;
 
  private:
+  std::function<void()> before_break_exit_;
   TerminalBackend() = default;
   bool Open(std::string& error);
   void ChooseColours();

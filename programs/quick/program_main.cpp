@@ -42,6 +42,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     return 1;
   }
   std::unique_ptr<Speaker> speaker = OpenSpeaker([&terminal] { return terminal->NowUs(); });
+  terminal->SetBeforeBreakExit([&speaker] { speaker.reset(); });
   Platform platform(*terminal, *speaker);
   platform.SetFatalHandler([&](const std::string& message) {
     speaker.reset();

@@ -1,0 +1,17 @@
+# What the fuzz targets do with an input, as a library: the targets (fuzz/CMakeLists.txt) and the
+# regression test of kept inputs (tests/CMakeLists.txt) both link it.
+if(NOT TARGET zarpo_fuzz_inputs)
+  add_library(zarpo_fuzz_inputs STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/fail_check.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/view_input.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/music_input.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/switch_input.cpp
+  )
+  target_link_libraries(zarpo_fuzz_inputs PUBLIC zarpo_programs)
+  if(TARGET zarpo_show)
+    target_sources(zarpo_fuzz_inputs PRIVATE ${CMAKE_CURRENT_LIST_DIR}/script_line_input.cpp)
+    target_link_libraries(zarpo_fuzz_inputs PUBLIC zarpo_show)
+    target_compile_definitions(zarpo_fuzz_inputs PUBLIC ZARPO_FUZZ_SCRIPT_LINE=1)
+  endif()
+  zarpo_options(zarpo_fuzz_inputs)
+endif()

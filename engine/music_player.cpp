@@ -38,6 +38,10 @@ constexpr size_t kEffectFields = 7;
 // take no time (and so make no sound), and keeps the work of one effect to some 10^5 steps.
 constexpr long long kEffectTimeLimitMs = 60'000;
 constexpr uint32_t kEffectCycleLimit = 65'535;
+// And all the effects of one file together: five minutes of waits and four effects' worth of cycles,
+// so that a file of thousands of effects cannot hold the viewer for hours, nor cost billions of steps.
+constexpr long long kFileEffectTimeLimitMs = 300'000;
+constexpr uint32_t kFileEffectCycleLimit = 4 * kEffectCycleLimit;
 
 char UpperCase(char character) {
   return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A') : character;
@@ -138,6 +142,11 @@ class MusicPlayer::MusicText {
 // How much a sound effect may still cost: its own waits in milliseconds and its cycles.
 class MusicPlayer::EffectBudget {
  public:
+  EffectBudget(long long milliseconds, uint32_t cycles)
+      : granted_ms_(milliseconds), granted_cycles_(cycles), remaining_ms_(milliseconds),
+        remaining_cycles_(cycles) {}
+  long long SpentMs() const { return granted_ms_ - remaining_ms_; }
+  uint32_t SpentCycles() const { return granted_cycles_ - remaining_cycles_; }
   // The part of a wait that the effect may still spend.
   long long Grant(long long milliseconds) {
     const long long granted = std::min(milliseconds, remaining_ms_);
@@ -152,8 +161,10 @@ class MusicPlayer::EffectBudget {
   bool Spent() const { return remaining_ms_ <= 0; }
 
  private:
-  long long remaining_ms_ = kEffectTimeLimitMs;
-  uint32_t remaining_cycles_ = kEffectCycleLimit;
+  long long granted_ms_;
+  uint32_t granted_cycles_;
+  long long remaining_ms_;
+  uint32_t remaining_cycles_;
 };
 
 // --- The notation ------------------------------------------------------------------------------
@@ -288,11 +299,14 @@ SoundEffectParams ReadSoundEffect(std::string_view text) {
 
 // A key waiting ends the effect and is left for the viewer, as between notes.
 void MusicPlayer::PlaySoundEffect(const SoundEffectParams& effect) {
-  EffectBudget budget;
+  EffectBudget budget(std::min(kEffectTimeLimitMs, kFileEffectTimeLimitMs - file_effect_ms_spent_),
+                      std::min(kEffectCycleLimit, kFileEffectCycleLimit - file_effect_cycles_spent_));
   const unsigned repetitions = std::max<unsigned>(effect.RepetitionCount, 1);
   for (unsigned repetition = 0; repetition < repetitions; ++repetition) {
     if (!PlayEffectRepetition(effect, budget)) break;
   }
+  file_effect_ms_spent_ += budget.SpentMs();
+  file_effect_cycles_spent_ += budget.SpentCycles();
   platform_.StopTone();
 }
 

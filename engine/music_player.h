@@ -24,7 +24,11 @@ class MusicPlayer {
   // Plays one collected music text; returns when it is done, when a key is waiting, or after a sound
   // effect. The speaker is off on return.
   void PlayAnsiMusic(std::string_view text);
-  void ResetMusicState() { state_ = MusicState{}; }
+  void ResetMusicState() {
+    state_ = MusicState{};
+    file_effect_ms_spent_ = 0;
+    file_effect_cycles_spent_ = 0;
+  }
   const MusicState& State() const { return state_; }
 
  private:
@@ -55,6 +59,9 @@ class MusicPlayer {
 
   Platform& platform_;
   MusicState state_;
+  // What the sound effects since the last reset (the file's) have cost, against the file's limits.
+  long long file_effect_ms_spent_ = 0;
+  uint32_t file_effect_cycles_spent_ = 0;
 };
 
 // The seven numbers of a sound effect text: blanks removed, the first two characters dropped, the

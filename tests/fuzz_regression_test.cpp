@@ -1,0 +1,88 @@
+// Inputs that the fuzz targets once failed on (a crash, a leak, or more than a second of work),
+// replayed through the very code that the targets run, so that the fault stays mended.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_inputs.h"
+#include "test_support.h"
+
+namespace zarpo {
+namespace {
+
+using Replay = std::function<void(const std::string& bytes)>;
+
+std::vector<std::filesystem::path> KeptInputs(const std::string& target) {
+  const std::filesystem::path directory =
+      std::filesystem::path(ZARPO_SOURCE_DIR) / "tests" / "fuzz_regressions" / target;
+  std::vector<std::filesystem::path> inputs;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    if (entry.is_regular_file()) inputs.push_back(entry.path());
+  }
+  std::sort(inputs.begin(), inputs.end());
+  return inputs;
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const uint8_t* Data(const std::string& bytes) { return reinterpret_cast<const uint8_t*>(bytes.data()); }
+
+void ReplayAll(const std::string& target, const Replay& replay) {
+  const std::vector<std::filesystem::path> inputs = KeptInputs(target);
+  if (inputs.empty()) GTEST_SKIP() << "no kept inputs for " << target;
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.filename().string());
+    replay(ReadBytes(input));
+  }
+}
+
+TEST(FuzzRegression, ViewerInputs) {
+  TempDir dir;
+  ReplayAll("view", [&](const std::string& bytes) {
+    fuzz::RunViewInput(dir.Path(), Data(bytes), bytes.size());
+  });
+}
+
+TEST(FuzzRegression, MusicInputs) {
+  ReplayAll("music", [](const std::string& bytes) { fuzz::RunMusicInput(Data(bytes), bytes.size()); });
+}
+
+TEST(FuzzRegression, SwitchInputs) {
+  ReplayAll("switch", [](const std::string& bytes) { fuzz::RunSwitchInput(Data(bytes), bytes.size()); });
+}
+
+#ifdef ZARPO_FUZZ_SCRIPT_LINE
+TEST(FuzzRegression, ScriptLineInputs) {
+  ReplayAll("script_line",
+            [](const std::string& bytes) { fuzz::RunScriptLineInput(Data(bytes), bytes.size()); });
+}
+#endif
+
+// The kept input above held the viewer for seconds with thousands of effects: the effects of one file
+// share one limit of five minutes of waits, and the next file starts afresh.
+TEST(FuzzRegression, SoundEffectsOfOneFileShareOneLimit) {
+  std::string effects;
+  for (int effect = 0; effect < 10; ++effect) effects += "\x1b[MF1000;1000;1;0;0;1;0\x0e";  // 54 s each
+  EngineRig rig;
+  rig.backend.SetKeyWhenIdle(' ');
+  rig.View(effects);
+  const int64_t first_file_us = rig.backend.NowUs();
+  EXPECT_GE(first_file_us, 299'000'000);
+  EXPECT_LE(first_file_us, 301'000'000);
+  rig.View(effects);
+  EXPECT_GE(rig.backend.NowUs() - first_file_us, 299'000'000);
+}
+
+}  // namespace
+}  // namespace zarpo

@@ -1,6 +1,8 @@
 // The ANSI escape interpreter: one step is an ordinary byte, a whole escape sequence or a whole music
 // text, carried out on the console.
 
+#include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "engine/number_text.h"
@@ -18,14 +20,29 @@ constexpr int kMusicKind = 11;
 // ANSI colour order to PC colour numbers.
 constexpr uint8_t kAnsiToPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int SequenceKindOf(uint8_t byte) {
-  if (byte == 26 || byte == 13) return kBrokenOff;
-  const size_t place = kFinalCharacters.find(static_cast<char>(byte));
-  return place == std::string_view::npos ? 0 : static_cast<int>(place) + 1;
-}
+// The kind that each byte ends a sequence with (0: it does not end one), looked up once per byte.
+constexpr std::array<uint8_t, 256> kSequenceKinds = [] {
+  std::array<uint8_t, 256> kinds{};
+  for (size_t place = 0; place < kFinalCharacters.size(); ++place) {
+    kinds[static_cast<uint8_t>(kFinalCharacters[place])] = static_cast<uint8_t>(place + 1);
+  }
+  kinds[26] = kBrokenOff;
+  kinds[13] = kBrokenOff;
+  return kinds;
+}();
+
+int SequenceKindOf(uint8_t byte) { return kSequenceKinds[byte]; }
 
 // A parameter read as a number: invalid texts read as the fallback, valid ones keep their low byte.
+// The usual parameter, a few decimal digits, is read at once; anything else by the full rule.
 int ParameterNumber(std::string_view text, int invalid_value) {
+  constexpr size_t kSafeDigits = 9;  // never beyond the 32-bit range
+  if (!text.empty() && text.size() <= kSafeDigits) {
+    int32_t value = 0;
+    size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+    if (i == text.size()) return LowByte(value);
+  }
   const auto number = ReadNumberText(text);
   return number ? LowByte(*number) : invalid_value;
 }
@@ -86,10 +103,12 @@ bool Viewer::ReadSequence() {
   DisplayState& s = state_;
   s.SequenceKind = 0;
   s.SequenceStart = s.Position;
-  while (s.SequenceKind == 0) {
-    ++s.Position;
-    if (s.Position <= s.BlockCount) s.SequenceKind = SequenceKindOf(ByteAt(s.Position));
-    if (s.SequenceKind != 0 || s.Position < s.BlockCount) continue;
+  for (;;) {
+    while (s.Position < s.BlockCount) {
+      s.SequenceKind = SequenceKindOf(ByteAt(++s.Position));
+      if (s.SequenceKind != 0) break;
+    }
+    if (s.SequenceKind != 0) break;
     // The sequence runs on past the block.
     if (FileAtEnd()) {
       s.Position = s.BlockCount;  // dropped: the file ended inside it
@@ -110,8 +129,11 @@ bool Viewer::ReadSequence() {
     return false;
   }
   const int first = s.SequenceStart + 2;
-  s.ParameterText.clear();
-  for (int i = first; i < s.Position; ++i) s.ParameterText += static_cast<char>(ByteAt(i));
+  if (first < s.Position) {
+    s.ParameterText.assign(reinterpret_cast<const char*>(&ByteAt(first)), static_cast<size_t>(s.Position - first));
+  } else {
+    s.ParameterText.clear();
+  }
   return true;
 }
 
@@ -183,8 +205,7 @@ void Viewer::PositionCursor() {
   const std::string_view text = state_.ParameterText;
   const size_t separator = text.find(';');
   if (separator == std::string_view::npos) {
-    const auto row = ReadNumberText(text);
-    platform_.MoveCursor(1, row ? LowByte(*row) : 1);
+    platform_.MoveCursor(1, ParameterNumber(text, 1));
     return;
   }
   int row = ParameterNumber(text.substr(0, separator), 0);
@@ -195,30 +216,81 @@ void Viewer::PositionCursor() {
 }
 
 void Viewer::SelectGraphicRendition() {
-  DisplayState& s = state_;
-  std::string_view rest = s.ParameterText;
+  std::string_view rest = state_.ParameterText;
   for (;;) {
     const size_t separator = rest.find(';');
-    const std::string_view item = rest.substr(0, separator);
-    const int number = ParameterNumber(item, 0);
-    if (number == 0) {
-      s.PenForeground = 7;
-      s.PenBackground = 0;
-      s.PenBold = 0;
-      s.PenBlink = 0;
-    } else if (number == 1) {
-      s.PenBold = 8;
-    } else if (number == 5) {
-      s.PenBlink = 16;
-    } else if (number >= 30 && number <= 37) {
-      s.PenForeground = kAnsiToPcColour[number - 30];
-    } else if (number >= 40 && number <= 47) {
-      s.PenBackground = kAnsiToPcColour[number - 40];
-    }
-    ApplyPen();
+    ChangePen(ParameterNumber(rest.substr(0, separator), 0));
     if (separator == std::string_view::npos) break;
     rest.remove_prefix(separator + 1);
   }
+  // The pen makes the whole attribute, so applying it once after the last item is the same as after
+  // every item.
+  ApplyPen();
+}
+
+// One item of a rendition: 0 resets the pen, 1 bold, 5 blink, 30-37 foreground, 40-47 background.
+void Viewer::ChangePen(int number) {
+  DisplayState& s = state_;
+  if (number == 0) {
+    s.PenForeground = 7;
+    s.PenBackground = 0;
+    s.PenBold = 0;
+    s.PenBlink = 0;
+  } else if (number == 1) {
+    s.PenBold = 8;
+  } else if (number == 5) {
+    s.PenBlink = 16;
+  } else if (number >= 30 && number <= 37) {
+    s.PenForeground = kAnsiToPcColour[number - 30];
+  } else if (number >= 40 && number <= 47) {
+    s.PenBackground = kAnsiToPcColour[number - 40];
+  }
+}
+
+// The common sequences of an unpaced display in one go: the ESC after Position, "[", parameters of
+// decimal digits and ";" only, and a final character within the block that neither plays, pauses nor
+// ends the display. Such a sequence is what a step would make of it, since none of its bytes can be
+// a substitute, a page mark or the end of a block. Returns false, having changed nothing, for every
+// other sequence, which a step then reads by the full rule.
+bool Viewer::CarryOutQuickSequence() {
+  DisplayState& s = state_;
+  const int escape = s.Position + 1;
+  if (escape + 1 > s.BlockCount || ByteAt(escape) != kEscape || ByteAt(escape + 1) != '[') return false;
+  constexpr size_t kMostItems = 16;
+  constexpr int kSafeDigits = 9;
+  std::array<int, kMostItems> items;  // each item's number, already cut to its low byte; -1: not a number
+  size_t item_count = 0;
+  const uint8_t* const parameters = &ByteAt(escape + 2);
+  const uint8_t* const block_end = &ByteAt(s.BlockCount) + 1;
+  const uint8_t* next = parameters;
+  for (;;) {
+    const uint8_t* const item_start = next;
+    uint32_t value = 0;
+    for (; next != block_end; ++next) {
+      const uint32_t digit = static_cast<uint32_t>(*next) - '0';
+      if (digit > 9) break;
+      value = value * 10 + digit;
+    }
+    if (next == block_end || next - item_start > kSafeDigits || item_count == kMostItems) return false;
+    items[item_count++] = next != item_start ? LowByte(static_cast<int32_t>(value)) : -1;
+    if (*next != ';') break;
+    ++next;
+  }
+  const uint8_t final_byte = *next;
+  const int kind = SequenceKindOf(final_byte);
+  if (kind == 0 || kind == kBrokenOff || kind == kMusicKind || final_byte == 'p') return false;
+
+  s.SequenceStart = escape;
+  s.SequenceKind = kind;
+  s.Position = escape + 2 + static_cast<int>(next - parameters);
+  if (final_byte == 'm') {
+    for (size_t item = 0; item < item_count; ++item) ChangePen(std::max(items[item], 0));
+    ApplyPen();
+    return true;
+  }
+  s.ParameterText.assign(reinterpret_cast<const char*>(parameters), static_cast<size_t>(next - parameters));
+  CarryOutSequence();
+  return true;
 }
 
 }  // namespace zarpo

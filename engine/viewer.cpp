@@ -101,7 +101,7 @@ void Viewer::ClassifyBytes() {
 }
 
 // Without pacing, a run of ordinary bytes is written straight through; each is one step that does
-// nothing but write it.
+// nothing but write it. The common escape sequences among them are carried out on the way.
 void Viewer::WriteOrdinaryRun() {
   DisplayState& s = state_;
   while (s.Position < s.BlockCount) {
@@ -114,9 +114,12 @@ void Viewer::WriteOrdinaryRun() {
       s.Position += glyphs;
       continue;
     }
-    if (byte_class_[*first] != ByteClass::ConsoleControl) return;
-    platform_.ConsoleWrite(*first);
-    ++s.Position;
+    if (byte_class_[*first] == ByteClass::ConsoleControl) {
+      platform_.ConsoleWrite(*first);
+      ++s.Position;
+    } else if (*first != kEscape || !CarryOutQuickSequence()) {
+      return;
+    }
   }
 }
 

@@ -52,6 +52,8 @@ class Viewer {
   bool ReadSequence();  // false when the sequence was dropped
   void CarryOutSequence();
   void SelectGraphicRendition();
+  void ChangePen(int number);
+  bool CarryOutQuickSequence();  // false: not one of the common sequences, nothing changed
   void MoveCursorBy(char direction);
   void PositionCursor();
   void CollectMusic();

@@ -1,0 +1,63 @@
+// The end-to-end tests' reference: runs the quick viewer on the headless back end with the same
+// arguments and prints the emulated screen as it is during the first wait for a key (for a single
+// picture, the final "Press any key!"). One line per row: the 80 glyphs in UTF-8, a tab, and the 80
+// attributes as two hexadecimal digits each.
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/viewer.h"
+#include "platform/cp437.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "programs/quick/quick_viewer.h"
+
+namespace {
+
+class FirstWaitBackend : public zarpo::HeadlessBackend {
+ public:
+  void Present(const zarpo::ScreenBuffer& screen) override {
+    HeadlessBackend::Present(screen);
+    shown_ = screen;
+  }
+  void PollInput(zarpo::KeyQueue& keys, bool wait, int64_t wait_until_us) override {
+    if (wait && wait_until_us < 0 && !at_first_wait_) at_first_wait_ = shown_;
+    HeadlessBackend::PollInput(keys, wait, wait_until_us);
+  }
+  const std::optional<zarpo::ScreenBuffer>& AtFirstWait() const { return at_first_wait_; }
+
+ private:
+  zarpo::ScreenBuffer shown_;
+  std::optional<zarpo::ScreenBuffer> at_first_wait_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  FirstWaitBackend backend;
+  backend.SetMaxRows(25);
+  const char* no_colour = std::getenv("NO_COLOR");
+  backend.SetColour(no_colour == nullptr || no_colour[0] == '\0');
+  zarpo::Platform platform(backend, backend);
+  zarpo::Viewer viewer(platform);
+  zarpo::RunQuickViewer(platform, viewer, std::vector<std::string>(argv + 1, argv + argc));
+  if (!backend.AtFirstWait()) return 1;
+  const zarpo::ScreenBuffer& screen = *backend.AtFirstWait();
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    std::string line;
+    for (int column = 1; column <= zarpo::kScreenColumns; ++column) {
+      zarpo::AppendUtf8(line, zarpo::GlyphOf(screen.At(column, row).Character));
+    }
+    line += '\t';
+    for (int column = 1; column <= zarpo::kScreenColumns; ++column) {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02x", screen.At(column, row).Attribute);
+      line += hex;
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  return 0;
+}

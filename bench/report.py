@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Reads the JSON results of the benchmark programs and prints the ratios and one line per goal:
+`goal NAME: VALUE (target TARGET) met` or `... missed`."""
+
+import json
+import os
+import sys
+
+TOLERANCE_KB = 1024  # peak memory may differ by this much before it counts as growth
+
+
+def load(directory, name):
+    path = os.path.join(directory, name + ".json")
+    if not os.path.exists(path):
+        return None
+    with open(path) as file:
+        runs = [run for run in json.load(file)["benchmarks"] if "error_message" not in run]
+    # Repeated benchmarks count by their median; single runs as they are.
+    medians = {run["run_name"]: run for run in runs if run.get("aggregate_name") == "median"}
+    if medians:
+        return medians
+    return {run["name"]: run for run in runs if run.get("run_type") != "aggregate"}
+
+
+def goal(name, value, target, met):
+    print(f"goal {name}: {value} (target {target}) {'met' if met else 'missed'}")
+
+
+def mb_per_s(run):
+    return run["bytes_per_second"] / 1e6
+
+
+def throughput(results):
+    inputs = [name.split("/", 1)[1] for name in results if name.startswith("view/")]
+    print("\nInterpreter throughput (MB/s, medians of interleaved repetitions; ratios of the viewer to the others)")
+    print(f"  {'input':<14}{'viewer':>10}{'baseline':>10}{'libvterm':>10}{'/baseline':>11}{'/libvterm':>11}")
+    worst_baseline = worst_libvterm = None
+    for name in inputs:
+        view = mb_per_s(results["view/" + name])
+        baseline = mb_per_s(results["baseline/" + name])
+        libvterm = mb_per_s(results["libvterm/" + name])
+        to_baseline, to_libvterm = view / baseline, view / libvterm
+        print(f"  {name:<14}{view:>10.1f}{baseline:>10.1f}{libvterm:>10.1f}{to_baseline:>11.2f}{to_libvterm:>11.1f}")
+        worst_baseline = to_baseline if worst_baseline is None else min(worst_baseline, to_baseline)
+        worst_libvterm = to_libvterm if worst_libvterm is None else min(worst_libvterm, to_libvterm)
+    return worst_baseline, worst_libvterm
+
+
+def presenting(results):
+    print("\nPresenting (bytes written to show the finished picture; UTF-8 = iconv -f cp437 -t utf-8)")
+    print(f"  {'picture':<28}{'terminal':>10}{'UTF-8':>10}{'ratio':>8}")
+    worst = None
+    for name, run in results.items():
+        terminal, utf8 = run["terminal_bytes"], run["utf8_bytes"]
+        ratio = terminal / utf8 if utf8 else float("inf")
+        picture = name.split("/", 1)[1].rsplit("/iterations", 1)[0]
+        print(f"  {picture:<28}{terminal:>10.0f}{utf8:>10.0f}{ratio:>8.2f}")
+        worst = ratio if worst is None else max(worst, ratio)
+    if results:
+        print(f"  (each figure includes the {next(iter(results.values()))['set_up_bytes']:.0f} bytes of taking over the terminal)")
+    return worst
+
+
+def pacing(results):
+    print("\nPacing on the real clock")
+    deviations = {}
+    for name, run in results.items():
+        case = name.split("/")[1]
+        deviations[case] = abs(run["deviation_percent"])
+        print(f"  {case:<22}elapsed {run['elapsed_ms']:.2f} ms, ideal {run['ideal_ms']:.0f} ms, "
+              f"off by {run['deviation_percent']:+.4f}%")
+    return deviations
+
+
+def memory(results):
+    print("\nPeak resident memory of a fresh viewing process")
+    peaks = {}
+    for name, run in results.items():
+        case = name.split("/")[1]
+        peaks[case] = run["peak_kb"]
+        print(f"  {case:<12}{run['peak_kb']:>8.0f} kB")
+    return peaks
+
+
+def main():
+    directory = sys.argv[1]
+    cores = os.cpu_count()
+    print(f"\nMachine: {cores} cores")
+    lines = []
+
+    results = load(directory, "throughput")
+    if results:
+        worst_baseline, worst_libvterm = throughput(results)
+        lines.append(("throughput_vs_baseline", f"{worst_baseline:.2f}", ">= 0.25 of the baseline, worst input",
+                      worst_baseline >= 0.25))
+        lines.append(("throughput_vs_libvterm", f"{worst_libvterm:.1f}", ">= 10 x libvterm, worst input",
+                      worst_libvterm >= 10))
+
+    results = load(directory, "present")
+    if results:
+        worst = presenting(results)
+        lines.append(("presenting_vs_utf8", f"{worst:.2f}", "<= 1.00 x the UTF-8 file, worst picture", worst <= 1.0))
+    else:
+        lines.append(("presenting_vs_utf8", "not measured", "<= 1.00 x the UTF-8 file, worst picture", False))
+
+    results = load(directory, "pacing")
+    if results:
+        for case, deviation in pacing(results).items():
+            lines.append((f"pacing_{case}", f"{deviation:.4f}%", "<= 0.2% from the ideal", deviation <= 0.2))
+
+    results = load(directory, "memory")
+    if results:
+        peaks = memory(results)
+        growth = peaks["file_100MB"] - peaks["file_1KB"]
+        lines.append(("memory_growth_100MB", f"{growth:.0f} kB", f"<= {TOLERANCE_KB} kB over the 1 KB file",
+                      growth <= TOLERANCE_KB))
+
+    print()
+    for line in lines:
+        goal(*line)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,8 +1,8 @@
 // The ANSI escape interpreter: one step is an ordinary byte, a whole escape sequence or a whole music
 // text, carried out on the console.
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "engine/number_text.h"
@@ -32,6 +32,26 @@ constexpr std::array<uint8_t, 256> kSequenceKinds = [] {
 }();
 
 int SequenceKindOf(uint8_t byte) { return kSequenceKinds[byte]; }
+
+// The pen of the display as a value, so that a rendition can be worked out before it is taken on.
+struct Pen {
+  uint8_t Foreground, Background, Bold, Blink;
+
+  // One item of a rendition: 0 resets the pen, 1 bold, 5 blink, 30-37 foreground, 40-47 background.
+  void Change(int number) {
+    if (number == 0) {
+      *this = Pen{7, 0, 0, 0};
+    } else if (number == 1) {
+      Bold = 8;
+    } else if (number == 5) {
+      Blink = 16;
+    } else if (number >= 30 && number <= 37) {
+      Foreground = kAnsiToPcColour[number - 30];
+    } else if (number >= 40 && number <= 47) {
+      Background = kAnsiToPcColour[number - 40];
+    }
+  }
+};
 
 // A parameter read as a number: invalid texts read as the fallback, valid ones keep their low byte.
 // The usual parameter, a few decimal digits, is read at once; anything else by the full rule.
@@ -216,35 +236,27 @@ void Viewer::PositionCursor() {
 }
 
 void Viewer::SelectGraphicRendition() {
-  std::string_view rest = state_.ParameterText;
+  DisplayState& s = state_;
+  Pen pen{s.PenForeground, s.PenBackground, s.PenBold, s.PenBlink};
+  std::string_view rest = s.ParameterText;
   for (;;) {
     const size_t separator = rest.find(';');
-    ChangePen(ParameterNumber(rest.substr(0, separator), 0));
+    pen.Change(ParameterNumber(rest.substr(0, separator), 0));
     if (separator == std::string_view::npos) break;
     rest.remove_prefix(separator + 1);
   }
-  // The pen makes the whole attribute, so applying it once after the last item is the same as after
-  // every item.
-  ApplyPen();
+  TakePen(pen.Foreground, pen.Background, pen.Bold, pen.Blink);
 }
 
-// One item of a rendition: 0 resets the pen, 1 bold, 5 blink, 30-37 foreground, 40-47 background.
-void Viewer::ChangePen(int number) {
+// The pen makes the whole attribute, so applying it once after a rendition's last item is the same
+// as after every item.
+void Viewer::TakePen(uint8_t foreground, uint8_t background, uint8_t bold, uint8_t blink) {
   DisplayState& s = state_;
-  if (number == 0) {
-    s.PenForeground = 7;
-    s.PenBackground = 0;
-    s.PenBold = 0;
-    s.PenBlink = 0;
-  } else if (number == 1) {
-    s.PenBold = 8;
-  } else if (number == 5) {
-    s.PenBlink = 16;
-  } else if (number >= 30 && number <= 37) {
-    s.PenForeground = kAnsiToPcColour[number - 30];
-  } else if (number >= 40 && number <= 47) {
-    s.PenBackground = kAnsiToPcColour[number - 40];
-  }
+  s.PenForeground = foreground;
+  s.PenBackground = background;
+  s.PenBold = bold;
+  s.PenBlink = blink;
+  ApplyPen();
 }
 
 // The common sequences of an unpaced display in one go: the ESC after Position, "[", parameters of
@@ -256,10 +268,9 @@ bool Viewer::CarryOutQuickSequence() {
   DisplayState& s = state_;
   const int escape = s.Position + 1;
   if (escape + 1 > s.BlockCount || ByteAt(escape) != kEscape || ByteAt(escape + 1) != '[') return false;
-  constexpr size_t kMostItems = 16;
-  constexpr int kSafeDigits = 9;
-  std::array<int, kMostItems> items;  // each item's number, already cut to its low byte; -1: not a number
-  size_t item_count = 0;
+  constexpr ptrdiff_t kSafeDigits = 9;
+  // The items are taken as a rendition's on the way; the pen takes them only if the final says so.
+  Pen pen{s.PenForeground, s.PenBackground, s.PenBold, s.PenBlink};
   const uint8_t* const parameters = &ByteAt(escape + 2);
   const uint8_t* const block_end = &ByteAt(s.BlockCount) + 1;
   const uint8_t* next = parameters;
@@ -271,8 +282,8 @@ bool Viewer::CarryOutQuickSequence() {
       if (digit > 9) break;
       value = value * 10 + digit;
     }
-    if (next == block_end || next - item_start > kSafeDigits || item_count == kMostItems) return false;
-    items[item_count++] = next != item_start ? LowByte(static_cast<int32_t>(value)) : -1;
+    if (next == block_end || next - item_start > kSafeDigits) return false;
+    pen.Change(next != item_start ? LowByte(static_cast<int32_t>(value)) : 0);
     if (*next != ';') break;
     ++next;
   }
@@ -284,8 +295,7 @@ bool Viewer::CarryOutQuickSequence() {
   s.SequenceKind = kind;
   s.Position = escape + 2 + static_cast<int>(next - parameters);
   if (final_byte == 'm') {
-    for (size_t item = 0; item < item_count; ++item) ChangePen(std::max(items[item], 0));
-    ApplyPen();
+    TakePen(pen.Foreground, pen.Background, pen.Bold, pen.Blink);
     return true;
   }
   s.ParameterText.assign(reinterpret_cast<const char*>(parameters), static_cast<size_t>(next - parameters));

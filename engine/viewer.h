@@ -52,7 +52,7 @@ class Viewer {
   bool ReadSequence();  // false when the sequence was dropped
   void CarryOutSequence();
   void SelectGraphicRendition();
-  void ChangePen(int number);
+  void TakePen(uint8_t foreground, uint8_t background, uint8_t bold, uint8_t blink);
   bool CarryOutQuickSequence();  // false: not one of the common sequences, nothing changed
   void MoveCursorBy(char direction);
   void PositionCursor();

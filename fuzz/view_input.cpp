@@ -59,12 +59,10 @@ void EmptyDirectory(const std::string& directory) {
   }
 }
 
-}  // namespace
-
-void RunViewInput(const std::string& directory, const uint8_t* data, size_t size) {
-  const ViewHeader header(data, size);
+// One display of the input's file on a fresh headless platform; the screen as the display left it.
+ScreenBuffer ViewOnce(const std::string& directory, const ViewHeader& header, const uint8_t* data,
+                      size_t size, uint16_t baud_rate) {
   size_t offset = kViewHeaderBytes;
-
   HeadlessBackend backend;
   backend.SetMaxRows(kDisplayRows[header.Flags >> 6]);
   backend.SetColour(!header.Flag(5));
@@ -88,8 +86,8 @@ void RunViewInput(const std::string& directory, const uint8_t* data, size_t size
   WriteFile(directory + name, data + offset, size - offset);
   Viewer viewer(platform);
   const uint16_t result = viewer.ViewAnsiFile(
-      directory, name, "", header.BaudRate, header.NonstopDelay, header.EscTranslate,
-      header.Flag(2), !header.Flag(1), !header.Flag(0), header.Flag(3));
+      directory, name, "", baud_rate, header.NonstopDelay, header.EscTranslate, header.Flag(2),
+      !header.Flag(1), !header.Flag(0), header.Flag(3));
   EmptyDirectory(directory);
 
   if (result > 1) FailCheck("ViewAnsiFile returned neither 0 nor 1");
@@ -98,6 +96,24 @@ void RunViewInput(const std::string& directory, const uint8_t* data, size_t size
   if (cursor.Column < 1 || cursor.Column > kScreenColumns || cursor.Row < 1 ||
       cursor.Row > platform.ScreenRows()) {
     FailCheck("the cursor left the screen");
+  }
+  return platform.Screen();
+}
+
+bool SamePicture(const ScreenBuffer& a, const ScreenBuffer& b) {
+  return a.Rows() == b.Rows() && a.Cells() == b.Cells() && a.Cursor() == b.Cursor();
+}
+
+}  // namespace
+
+void RunViewInput(const std::string& directory, const uint8_t* data, size_t size) {
+  const ViewHeader header(data, size);
+  const ScreenBuffer shown = ViewOnce(directory, header, data, size, header.BaudRate);
+  // Without keys, a line speed only adds waits: an unpaced display (which takes runs of bytes and
+  // common sequences in one go) must leave the very screen that a paced one (a step per byte) does.
+  if (header.KeyCount == 0 && header.BaudRate == 0 &&
+      !SamePicture(shown, ViewOnce(directory, header, data, size, 19200))) {
+    FailCheck("the unpaced display left another screen than the paced one");
   }
 }
 

@@ -4,8 +4,10 @@
 // converted from code page 437 to UTF-8, which is what showing the art with cat costs.
 //
 // The picture is computed on the headless back end first; a child process on the pseudo-terminal
-// then starts the terminal back end, presents that one screen, and writes a mark of its own. The
-// bytes before the mark do not depend on timing, so the figure is the same on every run.
+// then starts the terminal back end (a mark), presents that one screen (a second mark) and ends. The
+// bytes between the marks are the picture's; they do not depend on timing, so the figure is the same
+// on every run. Taking over the terminal (before the first mark) is counted apart: it is paid once
+// per run, not per picture.
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
@@ -81,8 +83,8 @@ void WriteAll(int descriptor, std::string_view bytes) {
 }
 
 struct TerminalBytes {
-  size_t SetUp = 0;      // before the picture: taking over the terminal
-  size_t Presented = 0;  // everything up to the finished picture, the set-up included
+  size_t SetUp = 0;      // taking over the terminal, once per run
+  size_t Presented = 0;  // the picture itself
   bool Complete = false;
   std::string Written;  // what the picture itself took, for a look at where the bytes go
 };
@@ -114,7 +116,7 @@ TerminalBytes MeasurePresenting(const ScreenBuffer& picture) {
   const size_t presented = output.find(kPresentedMark);
   if (set_up == std::string::npos || presented == std::string::npos) return bytes;
   bytes.SetUp = set_up;
-  bytes.Presented = presented - kSetUpMark.size();
+  bytes.Presented = presented - set_up - kSetUpMark.size();
   bytes.Complete = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   bytes.Written = output.substr(set_up + kSetUpMark.size(), presented - set_up - kSetUpMark.size());
   return bytes;

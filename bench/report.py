@@ -57,7 +57,7 @@ def presenting(results):
         print(f"  {picture:<28}{terminal:>10.0f}{utf8:>10.0f}{ratio:>8.2f}")
         worst = ratio if worst is None else max(worst, ratio)
     if results:
-        print(f"  (each figure includes the {next(iter(results.values()))['set_up_bytes']:.0f} bytes of taking over the terminal)")
+        print(f"  (taking over the terminal costs {next(iter(results.values()))['set_up_bytes']:.0f} bytes more, once per run)")
     return worst
 
 

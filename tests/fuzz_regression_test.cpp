@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_inputs.h"
@@ -38,39 +39,32 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 const uint8_t* Data(const std::string& bytes) { return reinterpret_cast<const uint8_t*>(bytes.data()); }
 
-void ReplayAll(const std::string& target, const Replay& replay) {
-  const std::vector<std::filesystem::path> inputs = KeptInputs(target);
-  if (inputs.empty()) GTEST_SKIP() << "no kept inputs for " << target;
-  for (const auto& input : inputs) {
-    SCOPED_TRACE(input.filename().string());
-    replay(ReadBytes(input));
-  }
-}
-
-TEST(FuzzRegression, ViewerInputs) {
+// Every kept input of every target, through the target's own code.
+TEST(FuzzRegression, KeptInputsReplayCleanly) {
   TempDir dir;
-  ReplayAll("view", [&](const std::string& bytes) {
-    fuzz::RunViewInput(dir.Path(), Data(bytes), bytes.size());
-  });
-}
-
-TEST(FuzzRegression, MusicInputs) {
-  ReplayAll("music", [](const std::string& bytes) { fuzz::RunMusicInput(Data(bytes), bytes.size()); });
-}
-
-TEST(FuzzRegression, SwitchInputs) {
-  ReplayAll("switch", [](const std::string& bytes) { fuzz::RunSwitchInput(Data(bytes), bytes.size()); });
-}
-
+  const std::vector<std::pair<std::string, Replay>> targets = {
+      {"view",
+       [&](const std::string& bytes) { fuzz::RunViewInput(dir.Path(), Data(bytes), bytes.size()); }},
+      {"music", [](const std::string& bytes) { fuzz::RunMusicInput(Data(bytes), bytes.size()); }},
+      {"switch", [](const std::string& bytes) { fuzz::RunSwitchInput(Data(bytes), bytes.size()); }},
 #ifdef ZARPO_FUZZ_SCRIPT_LINE
-TEST(FuzzRegression, ScriptLineInputs) {
-  ReplayAll("script_line",
-            [](const std::string& bytes) { fuzz::RunScriptLineInput(Data(bytes), bytes.size()); });
-}
+      {"script_line",
+       [](const std::string& bytes) { fuzz::RunScriptLineInput(Data(bytes), bytes.size()); }},
 #endif
+  };
+  size_t replayed = 0;
+  for (const auto& [target, replay] : targets) {
+    for (const auto& input : KeptInputs(target)) {
+      SCOPED_TRACE(target + "/" + input.filename().string());
+      replay(ReadBytes(input));
+      ++replayed;
+    }
+  }
+  EXPECT_GT(replayed, 0u);
+}
 
-// The kept input above held the viewer for seconds with thousands of effects: the effects of one file
-// share one limit of five minutes of waits, and the next file starts afresh.
+// The kept view input many-sound-effects held the viewer for seconds with its thousands of effects:
+// the effects of one file share one limit of five minutes of waits, and the next file starts afresh.
 TEST(FuzzRegression, SoundEffectsOfOneFileShareOneLimit) {
   std::string effects;
   for (int effect = 0; effect < 10; ++effect) effects += "\x1b[MF1000;1000;1;0;0;1;0\x0e";  // 54 s each

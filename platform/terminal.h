@@ -118,6 +118,7 @@ class TerminalBackend : public Backend {
   void DrawCells(const ScreenBuffer& screen, bool everything);
   void PlaceCursor(const CursorState& cursor);
   void RedrawAll();  // from the copy of the last presented screen, e.g. after a resize
+  uint8_t LookAsBefore(uint8_t attribute, char32_t glyph, int previous_attribute) const;
   void LookOf(uint8_t attribute, unsigned long& attributes, short& pair);
   short PairFor(int foreground, int background);
 

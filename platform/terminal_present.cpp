@@ -50,17 +50,31 @@ void TerminalBackend::DrawCells(const ScreenBuffer& screen, bool everything) {
       }
       const int first_column = column;
       int length = 0;
+      int previous_attribute = -1;
       for (; column <= columns && changed(column, row); ++column) {
         const Cell& cell = screen.At(column, row);
-        const wchar_t glyph[2] = {static_cast<wchar_t>(GlyphOf(cell.Character)), L'\0'};
+        const char32_t code = GlyphOf(cell.Character);
+        const wchar_t glyph[2] = {static_cast<wchar_t>(code), L'\0'};
+        const uint8_t attribute = LookAsBefore(cell.Attribute, code, previous_attribute);
+        previous_attribute = attribute;
         unsigned long attributes = 0;
         short pair = 0;
-        LookOf(cell.Attribute, attributes, pair);
+        LookOf(attribute, attributes, pair);
         setcchar(&run[length++], glyph, static_cast<attr_t>(attributes), pair, nullptr);
       }
       mvwadd_wchnstr(stdscr, row - 1, first_column - 1, run.data(), length);
     }
   }
+}
+
+// On a colour display a blank shows only its background and a full block only its foreground, so
+// either may be drawn with the other colour (and, for a blank, the blink) of the cell before it:
+// fewer colour changes for the terminal, the same picture.
+uint8_t TerminalBackend::LookAsBefore(uint8_t attribute, char32_t glyph, int previous_attribute) const {
+  if (previous_attribute < 0 || colours_ == 0) return attribute;
+  if (glyph == U' ') return static_cast<uint8_t>((previous_attribute & 0x8F) | (attribute & 0x70));
+  if (glyph == U'\u2588') return static_cast<uint8_t>((attribute & 0x8F) | (previous_attribute & 0x70));
+  return attribute;
 }
 
 void TerminalBackend::PlaceCursor(const CursorState& cursor) {

@@ -87,8 +87,9 @@ def open_session(argv, cwd):
 
 def expected_screen(arguments, cwd):
     """The emulated screen at the final wait: rows of (glyph, attribute)."""
+    environment = {name: value for name, value in os.environ.items() if name != "NO_COLOR"}
     output = subprocess.run([HEADLESS_SCREEN] + arguments, cwd=cwd, capture_output=True, check=True,
-                            env=dict(os.environ, LC_ALL="C.UTF-8")).stdout.decode("utf-8")
+                            env=environment).stdout.decode("utf-8")
     rows = []
     for line in output.rstrip("\n").split("\n"):
         glyphs, attributes = line.split("\t")

@@ -98,6 +98,7 @@ void Viewer::ClassifyBytes() {
     byte_class_[special] = ByteClass::NeedsStep;
   }
   byte_class_[state_.EscTranslate] = ByteClass::NeedsStep;
+  for (size_t byte = 0; byte < byte_class_.size(); ++byte) is_glyph_[byte] = byte_class_[byte] == ByteClass::Glyph;
 }
 
 // Without pacing, a run of ordinary bytes is written straight through; each is one step that does
@@ -106,12 +107,10 @@ void Viewer::WriteOrdinaryRun() {
   DisplayState& s = state_;
   while (s.Position < s.BlockCount) {
     const uint8_t* first = &s.BlockBuffer[static_cast<size_t>(s.Position) + 1];
-    const int available = s.BlockCount - s.Position;
-    int glyphs = 0;
-    while (glyphs < available && byte_class_[first[glyphs]] == ByteClass::Glyph) ++glyphs;
+    const size_t available = static_cast<size_t>(s.BlockCount - s.Position);
+    const size_t glyphs = platform_.ConsoleWriteGlyphRun(first, available, is_glyph_);
     if (glyphs > 0) {
-      platform_.ConsoleWriteGlyphs(first, static_cast<size_t>(glyphs));
-      s.Position += glyphs;
+      s.Position += static_cast<int>(glyphs);
       continue;
     }
     if (byte_class_[*first] == ByteClass::ConsoleControl) {

@@ -146,16 +146,6 @@ void Platform::ClearToLineEnd() {
   screen_.Touch();
 }
 
-void Platform::SetForeground(int colour) {
-  uint8_t foreground = static_cast<uint8_t>(colour & 0x8F);
-  if ((colour & 0xFF) > 0x0F) foreground = static_cast<uint8_t>((colour & 0x0F) | 0x80);
-  text_attribute_ = static_cast<uint8_t>((text_attribute_ & 0x70) | foreground);
-}
-
-void Platform::SetBackground(int colour) {
-  text_attribute_ = static_cast<uint8_t>((text_attribute_ & 0x8F) | ((colour & 7) << 4));
-}
-
 // --- Screen toolkit ----------------------------------------------------------------------------
 
 void Platform::WriteAt(int column, int row, uint8_t attribute, std::string_view text) {

@@ -37,12 +37,38 @@ class Platform {
   void ConsoleWrite(std::string_view bytes);
   // ConsoleWrite of bytes known not to be any of the four control bytes: the hot path of pictures.
   void ConsoleWriteGlyphs(const uint8_t* bytes, size_t count);
+  // The same for the leading bytes that is_glyph[byte] accepts; returns how many were written.
+  template <typename GlyphTable>
+  size_t ConsoleWriteGlyphRun(const uint8_t* bytes, size_t count, const GlyphTable& is_glyph) {
+    CursorState& cursor = screen_.Cursor();
+    Cell* row_cells = &screen_.At(1, cursor.Row) - 1;  // indexed by column
+    int column = cursor.Column;
+    const uint8_t attribute = text_attribute_;
+    size_t written = 0;
+    for (; written < count && is_glyph[bytes[written]]; ++written) {
+      row_cells[column] = Cell{bytes[written], attribute};
+      if (++column > window_right_) {
+        cursor.Column = column = window_left_;
+        AdvanceLine();
+        row_cells = &screen_.At(1, cursor.Row) - 1;
+      }
+    }
+    cursor.Column = column;
+    screen_.Touch();
+    return written;
+  }
   void ConsoleWriteLine(std::string_view bytes);  // the text, then CR LF
   void ConsoleWriteNumber(long long value);
   void ClearWindow();
   void ClearToLineEnd();
-  void SetForeground(int colour);  // 16 and above: low four bits, blinking
-  void SetBackground(int colour);  // low three bits
+  void SetForeground(int colour) {  // 16 and above: low four bits, blinking
+    uint8_t foreground = static_cast<uint8_t>(colour & 0x8F);
+    if ((colour & 0xFF) > 0x0F) foreground = static_cast<uint8_t>((colour & 0x0F) | 0x80);
+    text_attribute_ = static_cast<uint8_t>((text_attribute_ & 0x70) | foreground);
+  }
+  void SetBackground(int colour) {  // low three bits
+    text_attribute_ = static_cast<uint8_t>((text_attribute_ & 0x8F) | ((colour & 7) << 4));
+  }
   uint8_t TextAttribute() const { return text_attribute_; }
   void SetTextAttribute(uint8_t attribute) { text_attribute_ = attribute; }
   int WindowLeft() const { return window_left_; }

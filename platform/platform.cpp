@@ -72,24 +72,6 @@ void Platform::ConsoleWrite(uint8_t byte) {
   screen_.Touch();
 }
 
-void Platform::ConsoleWriteGlyphs(const uint8_t* bytes, size_t count) {
-  CursorState& cursor = screen_.Cursor();
-  while (count > 0) {
-    const size_t room = static_cast<size_t>(window_right_ - cursor.Column + 1);
-    const size_t run = count < room ? count : room;
-    Cell* cells = &screen_.At(cursor.Column, cursor.Row);
-    for (size_t i = 0; i < run; ++i) cells[i] = Cell{bytes[i], text_attribute_};
-    bytes += run;
-    count -= run;
-    cursor.Column += static_cast<int>(run);
-    if (cursor.Column > window_right_) {
-      cursor.Column = window_left_;
-      AdvanceLine();
-    }
-  }
-  screen_.Touch();
-}
-
 void Platform::ConsoleWrite(std::string_view bytes) {
   for (const char byte : bytes) ConsoleWrite(static_cast<uint8_t>(byte));
 }

@@ -35,9 +35,8 @@ class Platform {
   // One byte at the cursor: 7 bell, 8 left, 10 down (scrolling), 13 to the left edge, else a glyph.
   void ConsoleWrite(uint8_t byte);
   void ConsoleWrite(std::string_view bytes);
-  // ConsoleWrite of bytes known not to be any of the four control bytes: the hot path of pictures.
-  void ConsoleWriteGlyphs(const uint8_t* bytes, size_t count);
-  // The same for the leading bytes that is_glyph[byte] accepts; returns how many were written.
+  // ConsoleWrite of the leading bytes that is_glyph[byte] accepts, which must not include the four
+  // control bytes: the hot path of pictures. Returns how many were written.
   template <typename GlyphTable>
   size_t ConsoleWriteGlyphRun(const uint8_t* bytes, size_t count, const GlyphTable& is_glyph) {
     CursorState& cursor = screen_.Cursor();

@@ -22,6 +22,7 @@ namespace {
 // A signal handler can reach nothing but process-wide data: the break signal that arrived, and the
 // one back end that holds the terminal (so that an exit from anywhere still puts the terminal back).
 volatile std::sig_atomic_t g_break_signal = 0;
+volatile std::sig_atomic_t g_resumed = 0;  // the run went on after a suspend: the screen needs drawing
 TerminalBackend* g_terminal_owner = nullptr;
 
 constexpr std::array<int, 3> kBreakSignals = {SIGINT, SIGTERM, SIGHUP};
@@ -30,6 +31,7 @@ constexpr int kBreakExitBase = 128;  // a run ended by signal s ends with code 1
 constexpr int kFirstOwnKeyCode = KEY_MAX + 0x400;
 
 void NoteBreakSignal(int signal_number) { g_break_signal = signal_number; }
+void NoteResume(int) { g_resumed = 1; }
 
 void ShutDownOwnerAtExit() {
   if (g_terminal_owner != nullptr) g_terminal_owner->Shutdown();
@@ -123,6 +125,14 @@ bool TerminalBackend::Open(std::string& error) {
   set_escdelay(kEscapeDelayMs);
   ChooseColours();
   DefineExtraKeys();
+  LoadOutputCapabilities();
+  refresh();  // curses settles the terminal once; from here on the back end draws it
+
+  struct sigaction resume {};
+  resume.sa_handler = NoteResume;
+  sigemptyset(&resume.sa_mask);
+  resume.sa_flags = SA_RESTART;
+  sigaction(SIGCONT, &resume, &previous_resume_action_);
   mousemask(BUTTON1_PRESSED | BUTTON3_PRESSED, nullptr);
   mouseinterval(0);
   return true;
@@ -133,7 +143,6 @@ void TerminalBackend::ChooseColours() {
   if (no_colour != nullptr && no_colour[0] != '\0') return;
   if (!has_colors() || start_color() != OK || COLORS < 8) return;
   colours_ = COLORS >= 16 ? 16 : 8;
-  pair_limit_ = COLOR_PAIRS;
 }
 
 void TerminalBackend::DefineExtraKeys() {
@@ -146,6 +155,9 @@ TerminalBackend::~TerminalBackend() { Shutdown(); }
 
 void TerminalBackend::Shutdown() {
   if (active_) {
+    Emit(output_.Reset);
+    Flush();
+    sigaction(SIGCONT, &previous_resume_action_, nullptr);
     active_ = false;
     mousemask(0, nullptr);
     curs_set(1);
@@ -181,6 +193,12 @@ void TerminalBackend::RestoreBreakHandlers() {
     sigaction(kBreakSignals[i], &previous_actions_[i], nullptr);
   }
   handlers_installed_ = false;
+}
+
+bool TerminalBackend::TakeResumedSignal() {
+  if (g_resumed == 0) return false;
+  g_resumed = 0;
+  return true;
 }
 
 void TerminalBackend::CheckBreak() {

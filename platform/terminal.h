@@ -105,6 +105,7 @@ class TerminalBackend : public Backend {
   void InstallBreakHandlers();
   void RestoreBreakHandlers();
   void CheckBreak();
+  bool TakeResumedSignal();  // true once after each resume from a suspend
   [[noreturn]] void EndRun(int signal_number);  // puts the terminal back, exits with 128 + signal
 
   // Input (terminal_input.cpp).
@@ -115,22 +116,42 @@ class TerminalBackend : public Backend {
   bool WaitForTerminalInput(int64_t wait_until_us);  // false when the time has come
 
   // Output (terminal_present.cpp).
+  struct OutputCapabilities {
+    const char* MoveTo = "";
+    const char* Clear = "";
+    const char* Reset = "";
+    const char* Foreground = "";
+    const char* Background = "";
+    const char* Bold = "";
+    const char* Blink = "";
+    const char* Underline = "";
+    const char* Reverse = "";
+    const char* CursorShown = "";
+    const char* CursorHidden = "";
+    const char* ClearToLineEnd = "";
+    bool SafeLastCell = true;
+    bool ErasesInColour = false;
+  };
+  void LoadOutputCapabilities();
   void DrawCells(const ScreenBuffer& screen, bool everything);
+  void ChangeStyle(const TerminalStyle& style);
+  TerminalStyle ErasedLook(uint8_t attribute) const;
+  std::optional<TerminalStyle> ClearInCommonBlank(const ScreenBuffer& screen);
+  bool ErasesRestOfRow(const ScreenBuffer& screen, int column, int row) const;
   void PlaceCursor(const CursorState& cursor);
-  void RedrawAll();  // from the copy of the last presented screen, e.g. after a resize
+  void RedrawAll();  // from the copy of the last presented screen, e.g. after a resize or a resume
+  void TakeResume();
   uint8_t LookAsBefore(uint8_t attribute, char32_t glyph, int previous_attribute) const;
-  void LookOf(uint8_t attribute, unsigned long& attributes, short& pair);
-  short PairFor(int foreground, int background);
+  void Emit(const char* sequence);
+  void Flush();
 
   ::screen* session_ = nullptr;
   bool active_ = false;
   int colours_ = 0;  // 0: monochrome display
-  int pair_limit_ = 0;
-  short next_pair_ = 1;
-  std::array<short, 16 * 8> pairs_{};  // colour pair of foreground * 8 + background; 0: not made yet
-  std::array<bool, 256> look_known_{};
-  std::array<unsigned long, 256> look_attributes_{};
-  std::array<short, 256> look_pairs_{};
+  OutputCapabilities output_;
+  std::string pending_;      // output not yet written
+  TerminalStyle style_;      // the style the terminal has now
+  bool style_known_ = false;
   CursesKeyCodes extra_keys_;
   ScreenBuffer shown_;  // the last presented screen, as the terminal shows it
   bool presented_ = false;
@@ -138,6 +159,7 @@ class TerminalBackend : public Backend {
   KeyQueue early_keys_;         // keys read while sleeping, delivered by the next PollInput
   std::array<struct sigaction, 3> previous_actions_{};
   bool handlers_installed_ = false;
+  struct sigaction previous_resume_action_ {};
 };
 
 }  // namespace zarpo

@@ -19,9 +19,11 @@ void TerminalBackend::PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us
     early_keys_.pop_front();
   }
   if (!active_) return;
+  TakeResume();
   ReadAvailableInput(keys);
   while (wait && keys.empty()) {
     if (!WaitForTerminalInput(wait_until_us)) return;
+    TakeResume();
     ReadAvailableInput(keys);
   }
 }

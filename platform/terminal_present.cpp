@@ -1,70 +1,230 @@
+// Presenting the screen: the back end writes its own sequences for the cells that changed since the
+// last presenting, from the terminal's own description (terminfo). Curses keeps the terminal's modes
+// and reads the keys; it draws nothing, so that only the colour that changes is sent, and nothing
+// is sent twice.
+
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/terminal.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <term.h>
 
 namespace zarpo {
 
-static_assert(sizeof(attr_t) <= sizeof(unsigned long), "curses attributes fit the look cache");
+namespace {
+
+constexpr int kShortestJump = 6;  // unchanged cells a cursor move is worth jumping
+
+const char* Capability(const char* name) {
+  const char* text = tigetstr(name);
+  return text == nullptr || text == reinterpret_cast<char*>(-1) ? "" : text;
+}
+
+}  // namespace
+
+void TerminalBackend::LoadOutputCapabilities() {
+  output_.MoveTo = Capability("cup");
+  output_.Clear = Capability("clear");
+  output_.Reset = Capability("sgr0");
+  output_.Foreground = Capability("setaf");
+  output_.Background = Capability("setab");
+  output_.Bold = Capability("bold");
+  output_.Blink = Capability("blink");
+  output_.Underline = Capability("smul");
+  output_.Reverse = Capability("rev");
+  output_.CursorShown = Capability("cnorm");
+  output_.CursorHidden = Capability("civis");
+  output_.ClearToLineEnd = Capability("el");
+  // Erasing in the current background colour lets a whole screen or the rest of a row of blanks be
+  // sent as one erase.
+  output_.ErasesInColour = tigetflag("bce") == 1;
+  // Without the newline glitch, a glyph in the bottom-right cell would scroll the terminal.
+  output_.SafeLastCell = tigetflag("am") != 1 || tigetflag("xenl") == 1;
+}
 
 void TerminalBackend::Present(const ScreenBuffer& screen) {
   CheckBreak();
   if (!active_) return;
+  TakeResume();
   const bool everything = !presented_ || screen.Rows() != shown_.Rows();
   DrawCells(screen, everything);
   shown_ = screen;
   presented_ = true;
   PlaceCursor(screen.Cursor());
-  wnoutrefresh(stdscr);
-  doupdate();
+  Flush();
 }
 
 void TerminalBackend::RedrawAll() {
   if (!active_ || !presented_) return;
-  clearok(curscr, TRUE);  // the terminal may have reflowed its contents: rewrite every cell
-  DrawCells(shown_, true);
-  PlaceCursor(shown_.Cursor());
+  // Curses first settles its own idea of the (resized or resumed) terminal, then every cell is drawn.
   wnoutrefresh(stdscr);
   doupdate();
+  style_known_ = false;
+  cursor_visibility_ = -1;
+  DrawCells(shown_, true);
+  PlaceCursor(shown_.Cursor());
+  Flush();
 }
 
-// Hands curses only the cells that differ from the last presented screen (all of them when
-// everything), in runs along each row; the part of the screen outside the terminal is left out.
+void TerminalBackend::TakeResume() {
+  if (!TakeResumedSignal()) return;
+  RedrawAll();
+}
+
+// Writes the cells that differ from the last presented screen (all of them when everything), in runs
+// along each row; the part of the screen outside the terminal is left out. Blanks that an erase can
+// give are erased instead of written.
 void TerminalBackend::DrawCells(const ScreenBuffer& screen, bool everything) {
-  if (everything) werase(stdscr);
-  const int rows = std::min(screen.Rows(), LINES);
-  const int columns = std::min(kScreenColumns, COLS);
+  const int shown_rows = std::min(screen.Rows(), LINES);
+  const int shown_columns = std::min(kScreenColumns, COLS);
+  std::optional<TerminalStyle> cleared;  // the look of the blanks that the screen was cleared to
+  if (everything) cleared = ClearInCommonBlank(screen);
   const auto changed = [&](int column, int row) {
-    return everything || screen.At(column, row) != shown_.At(column, row);
+    if (!output_.SafeLastCell && row == LINES && column == COLS) return false;
+    const Cell& cell = screen.At(column, row);
+    if (cleared) return !(GlyphOf(cell.Character) == U' ' && ErasedLook(cell.Attribute) == *cleared);
+    return cell != shown_.At(column, row);
   };
-  std::array<cchar_t, kScreenColumns> run{};
-  for (int row = 1; row <= rows; ++row) {
+  for (int row = 1; row <= shown_rows; ++row) {
     int column = 1;
-    while (column <= columns) {
+    while (column <= shown_columns) {
       if (!changed(column, row)) {
         ++column;
         continue;
       }
-      const int first_column = column;
-      int length = 0;
+      Emit(tiparm(output_.MoveTo, row - 1, column - 1));
       int previous_attribute = -1;
-      for (; column <= columns && changed(column, row); ++column) {
+      // A short stretch of unchanged cells is written over rather than jumped: a cursor move costs more.
+      const auto worth_writing = [&](int at) {
+        for (int ahead = at; ahead <= shown_columns && ahead < at + kShortestJump; ++ahead) {
+          if (changed(ahead, row)) return true;
+        }
+        return false;
+      };
+      for (; column <= shown_columns && worth_writing(column); ++column) {
         const Cell& cell = screen.At(column, row);
-        const char32_t code = GlyphOf(cell.Character);
-        const wchar_t glyph[2] = {static_cast<wchar_t>(code), L'\0'};
-        const uint8_t attribute = LookAsBefore(cell.Attribute, code, previous_attribute);
+        if (ErasesRestOfRow(screen, column, row)) {
+          ChangeStyle(ErasedLook(cell.Attribute));
+          Emit(output_.ClearToLineEnd);
+          column = shown_columns + 1;
+          break;
+        }
+        const char32_t glyph = GlyphOf(cell.Character);
+        const uint8_t attribute = LookAsBefore(cell.Attribute, glyph, previous_attribute);
         previous_attribute = attribute;
-        unsigned long attributes = 0;
-        short pair = 0;
-        LookOf(attribute, attributes, pair);
-        setcchar(&run[length++], glyph, static_cast<attr_t>(attributes), pair, nullptr);
+        ChangeStyle(StyleOfAttribute(attribute, colours_));
+        AppendUtf8(pending_, glyph);
       }
-      mvwadd_wchnstr(stdscr, row - 1, first_column - 1, run.data(), length);
     }
   }
+}
+
+// How a blank of this attribute looks: only its background (and a monochrome display's reverse and
+// underline) shows.
+TerminalStyle TerminalBackend::ErasedLook(uint8_t attribute) const {
+  TerminalStyle look = StyleOfAttribute(attribute, colours_);
+  look.Foreground = colours_ != 0 ? TerminalColourIndex(7, colours_) : -1;
+  look.Bold = false;
+  look.Blink = false;
+  return look;
+}
+
+// Clears the terminal in the background that most blanks of the screen have (when the terminal
+// erases in colour; else in its own colours) and returns the look that the cleared cells have.
+std::optional<TerminalStyle> TerminalBackend::ClearInCommonBlank(const ScreenBuffer& screen) {
+  std::array<int, 256> blanks{};
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = screen.At(column, row);
+      if (GlyphOf(cell.Character) == U' ') ++blanks[cell.Attribute & 0x70];
+    }
+  }
+  const uint8_t common = static_cast<uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+  const TerminalStyle look = ErasedLook(static_cast<uint8_t>(common | 7));
+  const bool plain = !look.Reverse && !look.Underline && colours_ == 0;
+  if (!output_.ErasesInColour && !plain) {
+    Emit(output_.Reset);
+    Emit(output_.Clear);
+    style_known_ = false;
+    return std::nullopt;  // every cell is written
+  }
+  ChangeStyle(look);
+  Emit(output_.Clear);
+  return look;
+}
+
+// Whether the cells from this one to the row's end are blanks of one look that an erase gives.
+bool TerminalBackend::ErasesRestOfRow(const ScreenBuffer& screen, int column, int row) const {
+  if (!output_.ErasesInColour || output_.ClearToLineEnd[0] == '\0' || COLS > kScreenColumns) return false;
+  const Cell& first = screen.At(column, row);
+  if (GlyphOf(first.Character) != U' ' || kScreenColumns - column < 4) return false;
+  const TerminalStyle look = ErasedLook(first.Attribute);
+  for (int rest = column + 1; rest <= kScreenColumns; ++rest) {
+    const Cell& cell = screen.At(rest, row);
+    if (GlyphOf(cell.Character) != U' ' || !(ErasedLook(cell.Attribute) == look)) return false;
+  }
+  return row != LINES || output_.SafeLastCell;
+}
+
+// Sends only what differs from the style the terminal has; a style that must lose a mode (bold,
+// blink, underline, reverse) starts again from the terminal's reset.
+void TerminalBackend::ChangeStyle(const TerminalStyle& style) {
+  if (style_known_ && style == style_) return;
+  const bool loses_a_mode = !style_known_ || (style_.Bold && !style.Bold) || (style_.Blink && !style.Blink) ||
+                            (style_.Underline && !style.Underline) || (style_.Reverse && !style.Reverse);
+  TerminalStyle from = style_;
+  if (loses_a_mode) {
+    Emit(output_.Reset);
+    from = TerminalStyle{};
+    from.Foreground = from.Background = -2;  // the terminal's default colours: set them anew
+  }
+  if (style.Bold && !from.Bold) Emit(output_.Bold);
+  if (style.Blink && !from.Blink) Emit(output_.Blink);
+  if (style.Underline && !from.Underline) Emit(output_.Underline);
+  if (style.Reverse && !from.Reverse) Emit(output_.Reverse);
+  if (style.Foreground >= 0 && style.Foreground != from.Foreground) {
+    Emit(tiparm(output_.Foreground, style.Foreground));
+  }
+  if (style.Background >= 0 && style.Background != from.Background) {
+    Emit(tiparm(output_.Background, style.Background));
+  }
+  style_ = style;
+  style_known_ = true;
+}
+
+// The cursor is placed by a style of its own: the screen's colours are not disturbed by it.
+void TerminalBackend::PlaceCursor(const CursorState& cursor) {
+  const bool inside = cursor.Row >= 1 && cursor.Row <= std::min(shown_.Rows(), LINES) &&
+                      cursor.Column >= 1 && cursor.Column <= std::min(kScreenColumns, COLS);
+  const int visibility = cursor.Visible && inside ? 1 : 0;
+  if (visibility != cursor_visibility_) {
+    Emit(visibility != 0 ? output_.CursorShown : output_.CursorHidden);
+    cursor_visibility_ = visibility;
+  }
+  if (inside) Emit(tiparm(output_.MoveTo, cursor.Row - 1, cursor.Column - 1));
+}
+
+void TerminalBackend::Emit(const char* sequence) {
+  if (sequence != nullptr) pending_ += sequence;
+}
+
+void TerminalBackend::Flush() {
+  size_t written = 0;
+  while (written < pending_.size()) {
+    const ssize_t result = ::write(STDOUT_FILENO, pending_.data() + written, pending_.size() - written);
+    if (result < 0 && errno == EINTR) continue;
+    if (result <= 0) break;  // the terminal is gone: the next wait for it ends the run
+    written += static_cast<size_t>(result);
+  }
+  pending_.clear();
 }
 
 // On a colour display a blank shows only its background and a full block only its foreground, so
@@ -75,44 +235,6 @@ uint8_t TerminalBackend::LookAsBefore(uint8_t attribute, char32_t glyph, int pre
   if (glyph == U' ') return static_cast<uint8_t>((previous_attribute & 0x8F) | (attribute & 0x70));
   if (glyph == U'\u2588') return static_cast<uint8_t>((attribute & 0x8F) | (previous_attribute & 0x70));
   return attribute;
-}
-
-void TerminalBackend::PlaceCursor(const CursorState& cursor) {
-  const bool inside = cursor.Row >= 1 && cursor.Row <= std::min(shown_.Rows(), LINES) &&
-                      cursor.Column >= 1 && cursor.Column <= std::min(kScreenColumns, COLS);
-  const int visibility = cursor.Visible && inside ? 1 : 0;
-  if (visibility != cursor_visibility_) {
-    curs_set(visibility);
-    cursor_visibility_ = visibility;
-  }
-  if (inside) wmove(stdscr, cursor.Row - 1, cursor.Column - 1);
-}
-
-void TerminalBackend::LookOf(uint8_t attribute, unsigned long& attributes, short& pair) {
-  if (!look_known_[attribute]) {
-    const TerminalStyle style = StyleOfAttribute(attribute, colours_);
-    attr_t look = A_NORMAL;
-    if (style.Bold) look |= A_BOLD;
-    if (style.Underline) look |= A_UNDERLINE;
-    if (style.Reverse) look |= A_REVERSE;
-    if (style.Blink) look |= A_BLINK;
-    look_attributes_[attribute] = look;
-    look_pairs_[attribute] = colours_ != 0 ? PairFor(style.Foreground, style.Background) : 0;
-    look_known_[attribute] = true;
-  }
-  attributes = look_attributes_[attribute];
-  pair = look_pairs_[attribute];
-}
-
-// Colour pairs are made as the screen first needs them. A terminal with fewer pairs than the screen
-// uses (an 8-colour terminal has 63 for 64 combinations) shows the rest in its default colours.
-short TerminalBackend::PairFor(int foreground, int background) {
-  short& pair = pairs_[static_cast<size_t>(foreground * 8 + background)];
-  if (pair == 0 && next_pair_ < pair_limit_ &&
-      init_pair(next_pair_, static_cast<short>(foreground), static_cast<short>(background)) == OK) {
-    pair = next_pair_++;
-  }
-  return pair;
 }
 
 }  // namespace zarpo

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/art_inputs.h"
-#include "bench/real_clock_backend.h"
+#include "platform/real_clock_backend.h"
 #include "engine/viewer.h"
 #include "platform/platform.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// A back end on the real clock with no display: time is CLOCK_MONOTONIC, waits sleep to their
-// absolute deadline, every blocking read is answered at once with Escape, and the speaker is silent.
+// A back end on the real clock with no display, for measuring and for the sound check: time is
+// CLOCK_MONOTONIC, waits sleep to their absolute deadline, every blocking read is answered at once
+// with Escape, and its own speaker is silent.
 
 #include <time.h>
 
@@ -9,7 +10,7 @@
 
 #include "platform/backend.h"
 
-namespace zarpo::bench {
+namespace zarpo {
 
 class RealClockBackend : public Backend, public Speaker {
  public:
@@ -36,4 +37,4 @@ class RealClockBackend : public Backend, public Speaker {
   void ToneOff(int64_t) override {}
 };
 
-}  // namespace zarpo::bench
+}  // namespace zarpo

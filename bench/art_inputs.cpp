@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include "bench/art_inputs.h"
 
 #include <stdlib.h>
@@ -71,6 +72,11 @@ ArtInputs::ArtInputs(const std::string& corpus_directory, size_t generated_bytes
 ArtInputs::~ArtInputs() {
   std::error_code ignored;
   std::filesystem::remove_all(directory_, ignored);
+}
+
+std::string CorpusDirectory() {
+  const char* chosen = std::getenv("ZARPO_CORPUS");
+  return chosen != nullptr ? chosen : ZARPO_DEFAULT_CORPUS;
 }
 
 }  // namespace zarpo::bench

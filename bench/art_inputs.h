@@ -33,6 +33,9 @@ class ArtInputs {
 // Every regular file under the directory whose name ends in .ans (any case), sorted by path.
 std::vector<std::string> CorpusFiles(const std::string& directory);
 
+// The art corpus: ZARPO_CORPUS when it is set, else the one beside the project.
+std::string CorpusDirectory();
+
 std::string ReadWholeFile(const std::string& path);
 
 // A fresh private directory (with a trailing "/") in the temporary directory.

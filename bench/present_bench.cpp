@@ -145,11 +145,6 @@ void PresentPicture(benchmark::State& state, const std::string& path) {
   state.counters["utf8_bytes"] = static_cast<double>(utf8);
 }
 
-std::string CorpusDirectory() {
-  const char* chosen = std::getenv("ZARPO_CORPUS");
-  return chosen != nullptr ? chosen : ZARPO_DEFAULT_CORPUS;
-}
-
 }  // namespace
 
 }  // namespace zarpo::bench

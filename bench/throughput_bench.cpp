@@ -79,11 +79,6 @@ void FeedLibvterm(benchmark::State& state, const ArtInput* input) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input->Bytes.size()));
 }
 
-std::string CorpusDirectory() {
-  const char* chosen = std::getenv("ZARPO_CORPUS");
-  return chosen != nullptr ? chosen : ZARPO_DEFAULT_CORPUS;
-}
-
 }  // namespace
 
 }  // namespace zarpo::bench

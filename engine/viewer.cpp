@@ -98,7 +98,6 @@ void Viewer::ClassifyBytes() {
     byte_class_[special] = ByteClass::NeedsStep;
   }
   byte_class_[state_.EscTranslate] = ByteClass::NeedsStep;
-  for (size_t byte = 0; byte < byte_class_.size(); ++byte) is_glyph_[byte] = byte_class_[byte] == ByteClass::Glyph;
 }
 
 // Without pacing, a run of ordinary bytes is written straight through; each is one step that does
@@ -108,7 +107,8 @@ void Viewer::WriteOrdinaryRun() {
   while (s.Position < s.BlockCount) {
     const uint8_t* first = &s.BlockBuffer[static_cast<size_t>(s.Position) + 1];
     const size_t available = static_cast<size_t>(s.BlockCount - s.Position);
-    const size_t glyphs = platform_.ConsoleWriteGlyphRun(first, available, is_glyph_);
+    const size_t glyphs = platform_.ConsoleWriteGlyphRun(
+        first, available, [this](uint8_t byte) { return byte_class_[byte] == ByteClass::Glyph; });
     if (glyphs > 0) {
       s.Position += static_cast<int>(glyphs);
       continue;

@@ -78,7 +78,6 @@ class Viewer {
   // How an unpaced display may take each byte without a step of its own.
   enum class ByteClass : uint8_t { Glyph, ConsoleControl, NeedsStep };
   std::array<ByteClass, 256> byte_class_{};
-  std::array<bool, 256> is_glyph_{};  // byte_class_ is Glyph
 };
 
 // How many milliseconds each step waits at a line speed (0: no pacing): 2000 / (rate / 9), to the

@@ -82,8 +82,6 @@ void Platform::ConsoleWriteLine(std::string_view bytes) {
   ConsoleWrite(10);
 }
 
-void Platform::ConsoleWriteNumber(long long value) { ConsoleWrite(std::to_string(value)); }
-
 void Platform::AdvanceLine() {
   CursorState& cursor = screen_.Cursor();
   if (cursor.Row < window_bottom_) {

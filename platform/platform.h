@@ -35,16 +35,16 @@ class Platform {
   // One byte at the cursor: 7 bell, 8 left, 10 down (scrolling), 13 to the left edge, else a glyph.
   void ConsoleWrite(uint8_t byte);
   void ConsoleWrite(std::string_view bytes);
-  // ConsoleWrite of the leading bytes that is_glyph[byte] accepts, which must not include the four
+  // ConsoleWrite of the leading bytes that is_glyph(byte) accepts, which must not include the four
   // control bytes: the hot path of pictures. Returns how many were written.
-  template <typename GlyphTable>
-  size_t ConsoleWriteGlyphRun(const uint8_t* bytes, size_t count, const GlyphTable& is_glyph) {
+  template <typename GlyphTest>
+  size_t ConsoleWriteGlyphRun(const uint8_t* bytes, size_t count, const GlyphTest& is_glyph) {
     CursorState& cursor = screen_.Cursor();
     Cell* row_cells = &screen_.At(1, cursor.Row) - 1;  // indexed by column
     int column = cursor.Column;
     const uint8_t attribute = text_attribute_;
     size_t written = 0;
-    for (; written < count && is_glyph[bytes[written]]; ++written) {
+    for (; written < count && is_glyph(bytes[written]); ++written) {
       row_cells[column] = Cell{bytes[written], attribute};
       if (++column > window_right_) {
         cursor.Column = column = window_left_;
@@ -57,7 +57,6 @@ class Platform {
     return written;
   }
   void ConsoleWriteLine(std::string_view bytes);  // the text, then CR LF
-  void ConsoleWriteNumber(long long value);
   void ClearWindow();
   void ClearToLineEnd();
   void SetForeground(int colour) {  // 16 and above: low four bits, blinking

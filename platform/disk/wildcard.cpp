@@ -30,8 +30,6 @@ bool GlobMatch(std::string_view pattern, std::string_view name) {
 
 }  // namespace
 
-bool HasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
-
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
   if (GlobMatch(pattern, name)) return true;
   if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&

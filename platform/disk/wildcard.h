@@ -7,6 +7,5 @@
 namespace zarpo {
 
 bool WildcardMatch(std::string_view pattern, std::string_view name);
-bool HasWildcards(std::string_view text);
 
 }  // namespace zarpo

@@ -13,6 +13,11 @@ REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SAMPLE = os.path.join(REPO, "examples", "zarpo.ans")
 
 
+def write_art(directory, name, data):
+    with open(os.path.join(directory, name), "wb") as art:
+        art.write(data)
+
+
 def blue_background(line):
     """True when the captured line sets a blue background (ANSI colour 4)."""
     return re.search(r"\x1b\[[0-9;]*(?<![0-9])44[;m]", line) is not None
@@ -43,10 +48,8 @@ class QuickViewerInTerminal(unittest.TestCase):
 
     def test_keypress_pauses_a_paced_display_and_no_stops_it(self):
         with temp_dir() as directory:
-            with open(os.path.join(directory, "slow.ans"), "wb") as art:
-                art.write(b"\x1b[1;33;44mslow text " * 60)
-            with open(os.path.join(directory, "next.ans"), "wb") as art:
-                art.write(b"the next file")
+            write_art(directory, "slow.ans", b"\x1b[1;33;44mslow text " * 60)
+            write_art(directory, "next.ans", b"the next file")
             with TmuxSession([ZARPOQ, "slow", "next", "/S2400"], cwd=directory) as term:
                 term.wait_for("slow text")
                 term.keys("x")
@@ -59,10 +62,8 @@ class QuickViewerInTerminal(unittest.TestCase):
 
     def test_escape_during_display_ends_the_run(self):
         with temp_dir() as directory:
-            with open(os.path.join(directory, "a.ans"), "wb") as art:
-                art.write(b"first " * 400)
-            with open(os.path.join(directory, "b.ans"), "wb") as art:
-                art.write(b"second")
+            write_art(directory, "a.ans", b"first " * 400)
+            write_art(directory, "b.ans", b"second")
             with TmuxSession([ZARPOQ, "*", "/S1200"], cwd=directory) as term:
                 term.wait_for("first")
                 term.keys("Escape")
@@ -72,8 +73,7 @@ class QuickViewerInTerminal(unittest.TestCase):
 
     def test_ctrl_c_ends_at_once_and_puts_the_terminal_back(self):
         with temp_dir() as directory:
-            with open(os.path.join(directory, "slow.ans"), "wb") as art:
-                art.write(b"\x1b[1;32mslowly " * 100)
+            write_art(directory, "slow.ans", b"\x1b[1;32mslowly " * 100)
             with TmuxSession([ZARPOQ, "slow", "/S300"], cwd=directory) as term:
                 term.wait_for("slowly")
                 term.keys("C-c")

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/art_inputs.h"
-#include "platform/real_clock_backend.h"
+#include "platform/headless/real_clock_backend.h"
 #include "engine/viewer.h"
 #include "platform/platform.h"
 

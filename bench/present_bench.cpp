@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "bench/art_inputs.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "tests/test_support.h"
 
 namespace zarpo::bench {

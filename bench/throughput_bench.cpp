@@ -13,7 +13,7 @@
 
 #include "bench/art_inputs.h"
 #include "engine/viewer.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 
 namespace zarpo::bench {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/viewer.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 
 namespace {

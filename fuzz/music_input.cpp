@@ -5,7 +5,7 @@
 #include "engine/music_player.h"
 #include "fuzz/fuzz_inputs.h"
 #include "fuzz/speaker_probe.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 
 namespace zarpo::fuzz {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_inputs.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "programs/quick/view_options.h"
 #include "programs/show/slide_show.h"

@@ -27,6 +27,9 @@ class Backend {
   // How many rows the display can show (decides the condensed modes).
   virtual int MaxRows() = 0;
   virtual bool HasColour() = 0;
+  // How the blink bit of the cells is shown from now on: blinking (false), or as the bright background
+  // colours 8-15 of iCE colours (true). The emulated screen keeps its attribute bytes either way.
+  virtual void SetIceColours(bool ice) { (void)ice; }
 };
 
 // The emulated PC speaker. Every change carries the time at which the program made it.

@@ -27,9 +27,30 @@ constexpr uint16_t Escape = 27;
 constexpr uint16_t Enter = 13;
 constexpr uint16_t Tab = 9;
 constexpr uint16_t Backspace = 8;
+constexpr uint16_t WheelUp = 515;    // the mouse wheel turned one step away from the user
+constexpr uint16_t WheelDown = 516;  // and one step towards the user
+constexpr uint16_t Motion = 0x8000;  // pointer motion, see MotionCode
 }  // namespace KeyCode
 
 constexpr uint16_t ExtendedKey(uint8_t scan) { return KeyCode::Extended + scan; }
+
+// Pointer motion by whole cells since the back end's previous motion event: columns to the right and
+// rows down are positive, each clamped to -63..63. Only the list toolkit's reader takes these; every
+// key read passes over them, as it does over the wheel.
+constexpr int kMaxMotionCells = 63;
+constexpr uint16_t MotionCode(int columns, int rows) {
+  const auto clamp = [](int cells) {
+    return cells < -kMaxMotionCells ? -kMaxMotionCells : cells > kMaxMotionCells ? kMaxMotionCells : cells;
+  };
+  return static_cast<uint16_t>(KeyCode::Motion | ((clamp(rows) + 64) << 7) | (clamp(columns) + 64));
+}
+constexpr bool IsMotionCode(uint16_t code) { return (code & KeyCode::Motion) != 0; }
+constexpr int MotionColumns(uint16_t code) { return (code & 0x7F) - 64; }
+constexpr int MotionRows(uint16_t code) { return ((code >> 7) & 0x7F) - 64; }
+// Events of the pointer alone (motion and wheel): no key read sees them.
+constexpr bool IsPointerOnlyCode(uint16_t code) {
+  return IsMotionCode(code) || code == KeyCode::WheelUp || code == KeyCode::WheelDown;
+}
 
 // The one keyboard: events in arrival order. Console reads and key-object reads both take from it.
 using KeyQueue = std::deque<uint16_t>;

@@ -260,7 +260,11 @@ void Platform::WaitForInput() {
 }
 
 static bool IsMouseCode(uint16_t code) {
-  return code == KeyCode::LeftButton || code == KeyCode::RightButton;
+  return code == KeyCode::LeftButton || code == KeyCode::RightButton || IsPointerOnlyCode(code);
+}
+
+void Platform::DropPointerOnlyEvents() {
+  while (!keys_.empty() && IsPointerOnlyCode(keys_.front())) keys_.pop_front();
 }
 
 bool Platform::KeyWaiting() {
@@ -293,6 +297,7 @@ uint8_t Platform::ReadKeyChar() {
 bool Platform::KeyEventWaiting() {
   if (pending_scan_ >= 0) return true;
   PollKeys();
+  DropPointerOnlyEvents();
   return !keys_.empty();
 }
 
@@ -302,7 +307,7 @@ uint16_t Platform::ReadKeyEvent() {
     pending_scan_ = -1;
     return code;
   }
-  if (keys_.empty()) WaitForInput();
+  for (DropPointerOnlyEvents(); keys_.empty(); DropPointerOnlyEvents()) WaitForInput();
   const uint16_t code = keys_.front();
   keys_.pop_front();
   return code;

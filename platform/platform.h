@@ -121,6 +121,7 @@ class Platform {
   void ScrollPartialWindowUp();
   void WaitForInput();  // presents, then blocks until the queue holds an event
   void PollKeys();
+  void DropPointerOnlyEvents();  // motion and wheel events at the front of the queue
   void ApplyRowCount(int rows);
   int64_t ToneStampUs();
 

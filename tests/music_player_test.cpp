@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/music_player.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 
 namespace zarpo {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/viewer.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/screen_text.h"
 #include "programs/quick/view_options.h"

@@ -6,8 +6,8 @@
 #include "engine/music_player.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/real_clock_backend.h"
-#include "platform/sdl_speaker.h"
+#include "platform/headless/real_clock_backend.h"
+#include "platform/speaker/sdl_speaker.h"
 
 namespace zarpo {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/screen_text.h"
-#include "platform/sdl_speaker.h"
-#include "platform/terminal.h"
+#include "platform/speaker/sdl_speaker.h"
+#include "platform/terminal/terminal.h"
 #include "programs/quick/usage_screens.h"
 
 namespace zarpo {

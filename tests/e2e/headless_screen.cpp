@@ -11,7 +11,7 @@
 
 #include "engine/viewer.h"
 #include "platform/cp437.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "programs/quick/quick_viewer.h"
 

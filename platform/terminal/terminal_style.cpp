@@ -1,6 +1,6 @@
 #include <array>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace zarpo {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 #include <langinfo.h>
 #include <locale.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl_speaker.h"
+#include "platform/speaker/sdl_speaker.h"
 
 #include <SDL.h>
 #include <fcntl.h>

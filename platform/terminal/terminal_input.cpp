@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>

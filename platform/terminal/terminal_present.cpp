@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>

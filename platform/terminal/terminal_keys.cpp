@@ -1,7 +1,7 @@
 #include <array>
 
 #include "platform/cp437.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 #define NCURSES_NOMACROS
 #include <curses.h>

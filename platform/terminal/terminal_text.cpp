@@ -1,7 +1,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace zarpo {
 

@@ -14,12 +14,18 @@ namespace zarpo {
 
 namespace {
 
-// The usage screen, drawn on a headless screen and printed as text: works without a terminal.
-int PrintUsage(Program program) {
+constexpr int kRefusedCommandLine = 2;
+
+// The usage screen, drawn on a headless screen and printed as text down to its last line, then the
+// long options: works without a terminal.
+int PrintHelp(Program program) {
   HeadlessBackend backend;
   Platform platform(backend, backend);
-  ShowUsage(platform, program);
-  const std::string text = ScreenText(platform.Screen(), 1, 22);
+  ShowUsage(platform, program, UsageNote::None);
+  const ScreenBuffer& screen = platform.Screen();
+  int last_row = screen.Rows();
+  while (last_row > 1 && ScreenRowText(screen, last_row).empty()) --last_row;
+  const std::string text = ScreenText(screen, 1, last_row) + "\n" + LongOptionsHelp();
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
 }
@@ -27,13 +33,18 @@ int PrintUsage(Program program) {
 }  // namespace
 
 int RunProgram(std::string_view name, Program program, int argc, char** argv, const ProgramBody& body) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
   const std::string program_name(name);
-  if (!arguments.empty() && arguments[0] == "--version") {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line.Error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", program_name.c_str(), line.Error.c_str());
+    return kRefusedCommandLine;
+  }
+  const LongOptions& options = line.Options;
+  if (options.Help) return PrintHelp(program);
+  if (options.Version) {
     std::printf("%s %s\n", program_name.c_str(), ZARPO_VERSION);
     return 0;
   }
-  if (!arguments.empty() && arguments[0] == "--help") return PrintUsage(program);
 
   std::string error;
   std::unique_ptr<TerminalBackend> terminal = TerminalBackend::Start(error);
@@ -51,7 +62,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     std::exit(2);
   });
   Viewer viewer(platform);
-  const int code = body(platform, viewer, arguments);
+  const int code = body(platform, viewer, line.Arguments);
   platform.PresentNow();
   speaker.reset();
   terminal->Shutdown();

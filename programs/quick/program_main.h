@@ -1,6 +1,7 @@
 #pragma once
-// What every program's main does around its own work: --help and --version, taking over the terminal,
-// opening the speaker, and putting everything back on every way out.
+// What every program's main does around its own work: the long options (long_options.h), taking over
+// the terminal, opening the speaker, and putting everything back on every way out. The program's body
+// gets the arguments that follow the long options.
 
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/viewer.h"
 #include "platform/platform.h"
+#include "programs/quick/long_options.h"
 #include "programs/quick/view_options.h"
 
 namespace zarpo {

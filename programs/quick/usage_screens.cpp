@@ -16,8 +16,10 @@ struct UsageLine {
   uint8_t Normal;     // attribute (toolkit) or foreground (console)
   uint8_t Highlight;  // for tilde-marked texts
   std::string_view Text;
+  bool NoParametersNote = false;  // says that no parameters were given: left out of --help
 };
 
+constexpr std::string_view kNoParametersLine = "No Parameters were specified on command line!";
 constexpr std::string_view kSpeedsLine = "Valid speeds: 19200, 9600, 2400, 1200, 300";
 constexpr std::string_view kTranslateLine = "~/T#~ - Specify ESC translate character (Decimal format)";
 
@@ -49,7 +51,7 @@ constexpr UsageLine kShowUsage[] = {
     {13, 15, Writer::Highlighted, 7, 3, "~/S#~ - speed to display (Simulated BAUD rate)"},
     {14, 21, Writer::Highlighted, 7, 3, kSpeedsLine},
     {15, 15, Writer::Highlighted, 7, 3, kTranslateLine},
-    {20, 0, Writer::Centered, 12, 0, "No Parameters were specified on command line!"},
+    {20, 0, Writer::Centered, 12, 0, kNoParametersLine, true},
 };
 
 constexpr UsageLine kQuickUsage[] = {
@@ -66,7 +68,7 @@ constexpr UsageLine kQuickUsage[] = {
     {13, 15, Writer::Highlighted, 7, 3, "~/S#~ - speed to display (Simulated BAUD rate)"},
     {14, 21, Writer::Highlighted, 7, 3, kSpeedsLine},
     {15, 15, Writer::Highlighted, 7, 3, kTranslateLine},
-    {17, 15, Writer::Plain, 12, 0, "No Parameters were specified on command line!"},
+    {17, 15, Writer::Plain, 12, 0, kNoParametersLine, true},
 };
 
 std::string TitleLine(std::string_view title) {
@@ -75,9 +77,11 @@ std::string TitleLine(std::string_view title) {
 
 // The list viewer and the slide show draw with the screen toolkit.
 template <size_t N>
-void DrawToolkitUsage(Platform& platform, std::string_view title, const UsageLine (&lines)[N]) {
+void DrawToolkitUsage(Platform& platform, std::string_view title, const UsageLine (&lines)[N],
+                      UsageNote note) {
   platform.WriteCentered(1, 11, TitleLine(title));
   for (const UsageLine& line : lines) {
+    if (line.NoParametersNote && note != UsageNote::NoParameters) continue;
     switch (line.How) {
       case Writer::Plain:
         platform.WriteAt(line.Column, line.Row, line.Normal, line.Text);
@@ -93,11 +97,12 @@ void DrawToolkitUsage(Platform& platform, std::string_view title, const UsageLin
 }
 
 // The quick viewer draws through the console; the cursor moves with the writes.
-void DrawConsoleUsage(Platform& platform) {
+void DrawConsoleUsage(Platform& platform, UsageNote note) {
   platform.MoveCursor(15, 1);
   platform.SetForeground(11);
   platform.ConsoleWriteLine(TitleLine("ZARPO Quick 2.0"));
   for (const UsageLine& line : kQuickUsage) {
+    if (line.NoParametersNote && note != UsageNote::NoParameters) continue;
     if (line.How == Writer::Highlighted) {
       ConsoleWriteHighlighted(platform, line.Column, line.Row, line.Highlight, line.Normal, line.Text);
     } else {
@@ -129,17 +134,17 @@ void ConsoleWriteHighlighted(Platform& platform, int x, int y, int highlight, in
   write_part(text);
 }
 
-void ShowUsage(Platform& platform, Program program) {
+void ShowUsage(Platform& platform, Program program, UsageNote note) {
   platform.ClearWindow();
   switch (program) {
     case Program::List:
-      DrawToolkitUsage(platform, "ZARPO List 1.0", kListUsage);
+      DrawToolkitUsage(platform, "ZARPO List 1.0", kListUsage, note);
       break;
     case Program::Show:
-      DrawToolkitUsage(platform, "ZARPO Slide Show 1.0", kShowUsage);
+      DrawToolkitUsage(platform, "ZARPO Slide Show 1.0", kShowUsage, note);
       break;
     case Program::Quick:
-      DrawConsoleUsage(platform);
+      DrawConsoleUsage(platform, note);
       break;
   }
   platform.MoveCursor(1, 23);

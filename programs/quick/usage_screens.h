@@ -17,7 +17,10 @@ inline constexpr std::string_view kMakersNotice = "Free art viewer by the ZARPO 
 void ConsoleWriteHighlighted(Platform& platform, int x, int y, int highlight, int normal,
                              std::string_view text);
 
+// Why the usage screen is shown: no parameters were given (the screen says so), or --help asked.
+enum class UsageNote { NoParameters, None };
+
 // Draws the program's usage screen (the caller then ends with exit code 0).
-void ShowUsage(Platform& platform, Program program);
+void ShowUsage(Platform& platform, Program program, UsageNote note = UsageNote::NoParameters);
 
 }  // namespace zarpo

@@ -1,0 +1,108 @@
+#include "programs/quick/long_options.h"
+
+#include <algorithm>
+
+namespace zarpo {
+
+namespace {
+
+struct LongOption {
+  std::string_view Name;   // without the leading "--"
+  std::string_view Value;  // the shape of its value ("vga|ansi"), or empty for an option without one
+  std::string_view Help;
+  // Fills the record from the option's value; false when the value is not one that the option takes.
+  bool (*Apply)(LongOptions& options, std::string_view value);
+};
+
+constexpr LongOption kLongOptions[] = {
+    {"help", "", "print this screen and end",
+     [](LongOptions& options, std::string_view) { return options.Help = true; }},
+    {"version", "", "print the program's name and version and end",
+     [](LongOptions& options, std::string_view) { return options.Version = true; }},
+    {"palette", "vga|ansi", "colours: the VGA palette, or the terminal's own ANSI colours",
+     [](LongOptions& options, std::string_view value) {
+       if (value != "vga" && value != "ansi") return false;
+       options.Palette = value == "vga" ? PaletteChoice::Vga : PaletteChoice::Ansi;
+       return true;
+     }},
+    {"ice", "", "iCE colours for every file: the blink bit is a bright background",
+     [](LongOptions& options, std::string_view) {
+       options.Blink = BlinkChoice::Ice;
+       return true;
+     }},
+    {"blink", "", "the blink bit blinks for every file, whatever its SAUCE record asks",
+     [](LongOptions& options, std::string_view) {
+       options.Blink = BlinkChoice::Blink;
+       return true;
+     }},
+    {"info", "", "print the SAUCE record of each named file and end",
+     [](LongOptions& options, std::string_view) { return options.Info = true; }},
+};
+
+const LongOption* FindLongOption(std::string_view name) {
+  for (const LongOption& option : kLongOptions) {
+    if (option.Name == name) return &option;
+  }
+  return nullptr;
+}
+
+// An argument as it is quoted in a message: control bytes cannot act on the terminal.
+std::string Quoted(std::string_view argument) {
+  std::string text = "\"";
+  for (const char byte : argument) {
+    const auto value = static_cast<unsigned char>(byte);
+    text += value < 32 || value == 127 ? '?' : byte;
+  }
+  return text + "\"";
+}
+
+// Applies one "--name" or "--name=value" argument; returns the error, or an empty text.
+std::string ApplyLongOption(std::string_view argument, LongOptions& options) {
+  const std::string_view body = argument.substr(2);
+  const size_t equals = body.find('=');
+  const std::string_view name = body.substr(0, equals);
+  const LongOption* option = FindLongOption(name);
+  if (option == nullptr) return "unknown option " + Quoted(argument) + " (--help lists the options)";
+  const bool has_value = equals != std::string_view::npos;
+  const std::string_view value = has_value ? body.substr(equals + 1) : std::string_view();
+  const std::string shown_name = "--" + std::string(name);
+  if (option->Value.empty() && has_value) return shown_name + " takes no value";
+  if (!option->Value.empty() && !has_value) return shown_name + " needs a value: " + std::string(option->Value);
+  if (!option->Apply(options, value)) {
+    return shown_name + " takes " + std::string(option->Value) + ", not " + Quoted(value);
+  }
+  return "";
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  size_t next = 0;
+  for (; next < arguments.size() && arguments[next].starts_with("--"); ++next) {
+    if (arguments[next] == "--") {
+      ++next;
+      break;
+    }
+    line.Error = ApplyLongOption(arguments[next], line.Options);
+    if (!line.Error.empty()) return line;
+  }
+  line.Arguments.assign(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
+  return line;
+}
+
+std::string LongOptionsHelp() {
+  const auto shown = [](const LongOption& option) {
+    return "--" + std::string(option.Name) + (option.Value.empty() ? "" : "=" + std::string(option.Value));
+  };
+  size_t width = 0;
+  for (const LongOption& option : kLongOptions) width = std::max(width, shown(option).size());
+  std::string text;
+  for (const LongOption& option : kLongOptions) {
+    const std::string name = shown(option);
+    text += "  " + name + std::string(width - name.size() + 2, ' ') + std::string(option.Help) + '\n';
+  }
+  return text;
+}
+
+}  // namespace zarpo

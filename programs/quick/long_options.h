@@ -1,0 +1,46 @@
+#pragma once
+// The programs' own long options: the leading arguments that begin with "--", taken off the command
+// line before the switch language sees it ("--" alone ends them). One table holds every option: its
+// name, the shape of its value, its line in --help and how it fills the options record.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zarpo {
+
+// Which colours the terminal draws the PC palette with.
+enum class PaletteChoice {
+  Automatic,  // the VGA palette where the terminal can show it, else the ANSI colours
+  Vga,        // the VGA palette (the nearest of 256 colours, or the exact values on a truecolor terminal)
+  Ansi,       // the terminal's own 16 ANSI colours, for terminals whose palette is set to VGA
+};
+
+// How the blink bit of the shown files is drawn.
+enum class BlinkChoice {
+  AsFileAsks,  // iCE colours when the file's SAUCE record asks for non-blink mode, else blinking
+  Ice,         // always iCE colours: the blink bit is a bright background
+  Blink,       // always blinking
+};
+
+struct LongOptions {
+  bool Help = false;
+  bool Version = false;
+  bool Info = false;  // print the SAUCE records of the named files instead of showing them
+  PaletteChoice Palette = PaletteChoice::Automatic;
+  BlinkChoice Blink = BlinkChoice::AsFileAsks;
+};
+
+struct CommandLine {
+  LongOptions Options;
+  std::vector<std::string> Arguments;  // everything after the long options, for the program itself
+  std::string Error;                   // not empty: the command line is refused (one line, exit 2)
+};
+
+// Takes the leading long options off the arguments (argv without the program's name).
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// One line per long option, for the end of --help.
+std::string LongOptionsHelp();
+
+}  // namespace zarpo

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/terminal.h"
 
@@ -162,6 +163,45 @@ TEST(TerminalKeys, EscapeAndALetterIsAltLetter) {
   EXPECT_EQ(AltLetterKey(U'1'), std::nullopt);
   EXPECT_EQ(AltLetterKey(U'['), std::nullopt);
   EXPECT_EQ(AltLetterKey(U'\u00E9'), std::nullopt);
+}
+
+TEST(TerminalPointer, CellChangesBecomeMotionFromTheLastReportedCellThenButtonsAndWheel) {
+  struct Step {
+    MouseReport Report;
+    KeyQueue Codes;
+  };
+  const auto at = [](int column, int row) {
+    MouseReport report;
+    report.Column = column;
+    report.Row = row;
+    return report;
+  };
+  const auto with = [](MouseReport report, bool MouseReport::*what) {
+    report.*what = true;
+    return report;
+  };
+  const std::vector<Step> steps = {
+      {at(10, 5), {}},  // the first report only sets the reference cell
+      {at(10, 5), {}},
+      {at(13, 4), {MotionCode(3, -1)}},
+      {with(at(13, 4), &MouseReport::LeftPressed), {KeyCode::LeftButton}},
+      {with(at(12, 4), &MouseReport::RightPressed), {MotionCode(-1, 0), KeyCode::RightButton}},
+      {with(at(12, 6), &MouseReport::WheelUp), {MotionCode(0, 2), KeyCode::WheelUp}},
+      {with(at(12, 6), &MouseReport::WheelDown), {KeyCode::WheelDown}},
+      // a jump larger than one code holds is split so that it adds up exactly
+      {at(12 + 150, 6 + 64), {MotionCode(63, 63), MotionCode(63, 1), MotionCode(24, 0)}},
+      {at(0, 0), {MotionCode(-63, -63), MotionCode(-63, -7), MotionCode(-36, 0)}},
+  };
+  PointerTranslator pointer;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    KeyQueue codes;
+    pointer.Translate(steps[i].Report, codes);
+    EXPECT_EQ(codes, steps[i].Codes) << "step " << i;
+  }
+  KeyQueue first;
+  PointerTranslator fresh;
+  fresh.Translate(with(at(40, 12), &MouseReport::LeftPressed), first);
+  EXPECT_EQ(first, KeyQueue{KeyCode::LeftButton}) << "a press as the first report: no motion";
 }
 
 TEST(TerminalStart, FailsWithAMessageAndLeavesSignalsAloneWithoutATerminal) {

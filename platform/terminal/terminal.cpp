@@ -133,8 +133,10 @@ bool TerminalBackend::Open(std::string& error) {
   sigemptyset(&resume.sa_mask);
   resume.sa_flags = SA_RESTART;
   sigaction(SIGCONT, &resume, &previous_resume_action_);
-  mousemask(BUTTON1_PRESSED | BUTTON3_PRESSED, nullptr);
-  mouseinterval(0);
+  mousemask(BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED | REPORT_MOUSE_POSITION,
+            nullptr);
+  mouseinterval(0);  // every press at once, not after a wait for a click
+  StartPointerTracking();
   return true;
 }
 
@@ -158,6 +160,7 @@ void TerminalBackend::Shutdown() {
     Emit(output_.Reset);
     Flush();
     sigaction(SIGCONT, &previous_resume_action_, nullptr);
+    StopPointerTracking();
     active_ = false;
     mousemask(0, nullptr);
     curs_set(1);

@@ -69,6 +69,33 @@ std::optional<uint16_t> TranslateTypedCharacter(char32_t character);
 // The key that Escape followed at once by this character is: Alt+letter for a letter, else nothing.
 std::optional<uint16_t> AltLetterKey(char32_t character);
 
+// --- The pointer --------------------------------------------------------------------------------
+
+// One mouse report of the terminal: the pointer's cell (counted from 0, as the terminal counts) and
+// what happened there besides.
+struct MouseReport {
+  int Column = 0;
+  int Row = 0;
+  bool LeftPressed = false;
+  bool RightPressed = false;
+  bool WheelUp = false;    // one step away from the user
+  bool WheelDown = false;  // one step towards the user
+};
+
+// Turns mouse reports into key queue codes. Every change of the pointer's cell becomes motion by the
+// difference from the cell reported before (in several codes when the difference is larger than one
+// code holds, so that the motion adds up exactly); the first report only sets that cell. The button
+// or wheel step of a report follows its motion.
+class PointerTranslator {
+ public:
+  void Translate(const MouseReport& report, KeyQueue& keys);
+
+ private:
+  bool has_cell_ = false;
+  int column_ = 0;
+  int row_ = 0;
+};
+
 // --- The back end -------------------------------------------------------------------------------
 
 class TerminalBackend : public Backend {
@@ -113,6 +140,8 @@ class TerminalBackend : public Backend {
   void TakeCharacter(uint32_t character, KeyQueue& keys);
   void TakeFunctionKey(int key, KeyQueue& keys);
   void TakeMouseEvents(KeyQueue& keys);
+  void StartPointerTracking();  // after curses has set its own mouse mode (at the start, after a resume)
+  void StopPointerTracking();
   bool WaitForTerminalInput(int64_t wait_until_us);  // false when the time has come
 
   // Output (terminal_present.cpp).
@@ -153,6 +182,7 @@ class TerminalBackend : public Backend {
   TerminalStyle style_;      // the style the terminal has now
   bool style_known_ = false;
   CursesKeyCodes extra_keys_;
+  PointerTranslator pointer_;
   ScreenBuffer shown_;  // the last presented screen, as the terminal shows it
   bool presented_ = false;
   int cursor_visibility_ = -1;  // as last set; -1: not set yet

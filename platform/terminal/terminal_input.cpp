@@ -12,6 +12,13 @@
 
 namespace zarpo {
 
+namespace {
+
+constexpr const char* kAnyMotionTrackingOn = "\x1b[?1003h";
+constexpr const char* kAnyMotionTrackingOff = "\x1b[?1003l";
+
+}  // namespace
+
 void TerminalBackend::PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) {
   CheckBreak();
   while (!early_keys_.empty()) {
@@ -76,11 +83,34 @@ void TerminalBackend::TakeFunctionKey(int key, KeyQueue& keys) {
   }
 }
 
+// Curses reads the terminal's mouse reports in the encoding that the terminal description names; the
+// wheel arrives as the presses of buttons 4 and 5.
 void TerminalBackend::TakeMouseEvents(KeyQueue& keys) {
   MEVENT event{};
   if (getmouse(&event) != OK) return;
-  if ((event.bstate & BUTTON1_PRESSED) != 0) keys.push_back(KeyCode::LeftButton);
-  if ((event.bstate & BUTTON3_PRESSED) != 0) keys.push_back(KeyCode::RightButton);
+  MouseReport report;
+  report.Column = event.x;
+  report.Row = event.y;
+  report.LeftPressed = (event.bstate & BUTTON1_PRESSED) != 0;
+  report.RightPressed = (event.bstate & BUTTON3_PRESSED) != 0;
+  report.WheelUp = (event.bstate & BUTTON4_PRESSED) != 0;
+  report.WheelDown = (event.bstate & BUTTON5_PRESSED) != 0;
+  pointer_.Translate(report, keys);
+}
+
+// Curses asks the terminal for presses and releases only; every motion of the pointer, with or without
+// a button held, is asked for by the xterm mode that the terminal descriptions do not name. Terminals
+// without it ignore it.
+void TerminalBackend::StartPointerTracking() {
+  if (!has_mouse()) return;
+  Emit(kAnyMotionTrackingOn);
+  Flush();
+}
+
+void TerminalBackend::StopPointerTracking() {
+  if (!has_mouse()) return;
+  Emit(kAnyMotionTrackingOff);
+  Flush();
 }
 
 bool TerminalBackend::WaitForTerminalInput(int64_t wait_until_us) {

@@ -76,6 +76,7 @@ void TerminalBackend::RedrawAll() {
 
 void TerminalBackend::TakeResume() {
   if (!TakeResumedSignal()) return;
+  StartPointerTracking();  // curses has set its own mouse mode again; the suspended shell had none
   RedrawAll();
 }
 

@@ -1,0 +1,106 @@
+"""The terminal back end's pointer as a user's terminal delivers it: the input probe (which shows every
+code that reaches the key queue) in tmux with the mouse on, fed the terminal's own mouse reports."""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+from harness import TmuxSession
+
+PROBE = None
+
+
+def sgr_report(button, column, row, release=False):
+    """An xterm mouse report in the SGR encoding (1-based cell)."""
+    return f"\x1b[<{button};{column};{row}{'m' if release else 'M'}".encode()
+
+
+def x10_report(button, column, row):
+    """The same report in the older encoding of screen's terminal description."""
+    return bytes([0x1b, ord("["), ord("M"), 32 + button, 32 + column, 32 + row])
+
+
+MOTION, LEFT, RIGHT, DRAG, WHEEL_UP, WHEEL_DOWN = 35, 0, 2, 32, 64, 65
+
+# (report, the lines it adds) for a pointer that starts at 10,5.
+SCRIPT = [
+    ((MOTION, 10, 5), []),
+    ((MOTION, 13, 5), ["motion 3 0"]),
+    ((MOTION, 13, 3), ["motion 0 -2"]),
+    ((LEFT, 20, 3), ["motion 7 0", "left"]),
+    ((DRAG, 21, 4), ["motion 1 1"]),
+    ((WHEEL_UP, 21, 4), ["wheel up"]),
+    ((WHEEL_DOWN, 21, 4), ["wheel down"]),
+    ((RIGHT, 2, 1), ["motion -19 -3", "right"]),
+]
+
+
+def send(term, data):
+    term._tmux("send-keys", "-t", term.name, "-H", *[f"{byte:02x}" for byte in data])
+
+
+def flags(term):
+    return term._tmux("display-message", "-p", "-t", term.name,
+                      "#{mouse_any_flag} #{mouse_standard_flag}").stdout.split()
+
+
+def lines_after_ready(term, count, timeout=5.0):
+    deadline = time.time() + timeout
+    while True:
+        screen = [line.strip() for line in term.screen()]
+        shown = screen[screen.index("ready") + 1:] if "ready" in screen else []
+        shown = [line for line in shown if line]
+        if len(shown) >= count or time.time() > deadline:
+            return shown
+        time.sleep(0.05)
+
+
+@unittest.skipUnless(subprocess.run(["which", "tmux"], capture_output=True).returncode == 0, "no tmux")
+class PointerInTerminal(unittest.TestCase):
+    def run_script(self, term, encode):
+        term._tmux("set-option", "-g", "mouse", "on")
+        term.wait_for("ready")
+        self.assertEqual(flags(term)[0], "1", "every motion is asked for")
+        expected = []
+        for (button, column, row), lines in SCRIPT:
+            send(term, encode(button, column, row))
+            expected += lines
+        self.assertEqual(lines_after_ready(term, len(expected)), expected)
+        term.keys("q")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertEqual(flags(term), ["0", "0"], "the mouse mode is put back")
+
+    def test_motion_buttons_and_wheel_in_the_sgr_encoding(self):
+        with TmuxSession([PROBE]) as term:
+            self.run_script(term, lambda b, c, r: sgr_report(b, c, r))
+
+    def test_motion_buttons_and_wheel_in_the_older_encoding(self):
+        with TmuxSession([PROBE], env={"TERM": "screen-256color"}) as term:
+            self.run_script(term, x10_report)
+
+    def test_the_mouse_mode_comes_back_after_a_suspend(self):
+        with TmuxSession(["bash", "--norc", "--noprofile", "-i"], env={"PS1": "$ "}) as term:
+            term.wait_for("$")
+            term.keys(PROBE, literal=True)
+            term.keys("Enter")
+            term.wait_for("ready")
+            term.keys("C-z")
+            term.wait_for("Stopped")
+            self.assertEqual(flags(term)[0], "0", "the shell gets the terminal without mouse reports")
+            term.keys("fg", "Enter")
+            term.wait_for("ready")
+            deadline = time.time() + 5
+            while flags(term)[0] != "1" and time.time() < deadline:
+                time.sleep(0.05)
+            self.assertEqual(flags(term)[0], "1")
+            send(term, sgr_report(MOTION, 10, 5))
+            send(term, sgr_report(MOTION, 12, 6))
+            self.assertEqual(lines_after_ready(term, 1), ["motion 2 1"])
+            term.keys("q")
+
+
+if __name__ == "__main__":
+    PROBE = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

@@ -313,6 +313,34 @@ uint16_t Platform::ReadKeyEvent() {
   return code;
 }
 
+bool Platform::InputEventWaiting() {
+  if (pending_scan_ >= 0) return true;
+  PollKeys();
+  return !keys_.empty();
+}
+
+uint16_t Platform::ReadInputEvent() {
+  if (pending_scan_ >= 0) {
+    const auto code = static_cast<uint16_t>(KeyCode::Extended + pending_scan_);
+    pending_scan_ = -1;
+    return code;
+  }
+  if (keys_.empty()) WaitForInput();
+  const uint16_t code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+void Platform::DiscardWaiting(uint16_t code) {
+  backend_.PollInput(keys_, false, 0);
+  std::erase(keys_, code);
+}
+
+void Platform::DiscardWaitingMotion() {
+  backend_.PollInput(keys_, false, 0);
+  std::erase_if(keys_, [](uint16_t code) { return IsMotionCode(code); });
+}
+
 void Platform::FlushKeys() {
   backend_.PollInput(keys_, false, 0);
   keys_.clear();

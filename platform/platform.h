@@ -95,6 +95,11 @@ class Platform {
   bool KeyEventWaiting();
   uint16_t ReadKeyEvent();  // waits; character, 256 + scan code, or a mouse button code
   void FlushKeys();         // discards every waiting key, both services alike
+  // Every input event, pointer motion and the wheel included (the list toolkit's reader).
+  bool InputEventWaiting();
+  uint16_t ReadInputEvent();  // waits
+  void DiscardWaiting(uint16_t code);  // drops every waiting event with this code
+  void DiscardWaitingMotion();
 
   // --- Time and sound.
   void PauseMs(long long milliseconds);  // waits to deadlines: overslept time shortens the next wait
@@ -102,9 +107,12 @@ class Platform {
   void StopTone();
   long long NowMs() { return backend_.NowUs() / 1000; }
 
-  // --- Memory budget behind the "largest free heap block" query.
-  size_t LargestFreeBlock() const { return memory_budget_; }
+  // --- Memory budget behind the "largest free heap block" query. What the programs hold of it is
+  // taken and given back, so that a lowered budget runs short where the holdings grow.
+  size_t LargestFreeBlock() const { return memory_budget_ > memory_held_ ? memory_budget_ - memory_held_ : 0; }
   void SetMemoryBudget(size_t bytes) { memory_budget_ = bytes; }
+  void TakeMemory(size_t bytes) { memory_held_ += bytes; }
+  void GiveMemory(size_t bytes) { memory_held_ -= bytes < memory_held_ ? bytes : memory_held_; }
 
   // --- A failure of the platform itself (a read error on an open file): reported, the run ends.
   using FatalHandler = std::function<void(const std::string& message)>;
@@ -136,6 +144,7 @@ class Platform {
   int64_t last_present_us_ = -1'000'000;
   uint64_t presented_generation_ = ~0ull;
   size_t memory_budget_ = static_cast<size_t>(-1);
+  size_t memory_held_ = 0;
   FatalHandler fatal_handler_;
 };
 

@@ -33,7 +33,15 @@ uint8_t AttributesOf(const std::string& path, std::string_view name, uint64_t& s
   return attributes;
 }
 
-int DirectorySearch::FindFirstMatch(std::string_view filespec, uint8_t attributes) {
+namespace {
+
+bool SurelyNotDirectory(const dirent& entry) {
+  return entry.d_type != DT_DIR && entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN;
+}
+
+}  // namespace
+
+int DirectorySearch::FindFirstMatch(std::string_view filespec, uint8_t attributes, bool directories_only) {
   matches_.clear();
   next_ = 0;
   const size_t slash = filespec.rfind('/');
@@ -50,6 +58,7 @@ int DirectorySearch::FindFirstMatch(std::string_view filespec, uint8_t attribute
     const std::string_view name(entry->d_name);
     if (pattern.empty() || !WildcardMatch(pattern, name)) continue;
     if (name == "." && resolved != "") continue;
+    if (directories_only && SurelyNotDirectory(*entry)) continue;
     SearchEntry match;
     match.Name = std::string(name);
     match.Attributes = AttributesOf(resolved + match.Name, name, match.Size, match.ModifiedSeconds);

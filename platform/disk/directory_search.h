@@ -29,7 +29,9 @@ struct SearchEntry {
 class DirectorySearch {
  public:
   // filespec: an optional directory part up to the last "/", then a name with optional wildcards.
-  int FindFirstMatch(std::string_view filespec, uint8_t attributes);
+  // With directories_only, entries that the directory itself marks as anything but a directory or a
+  // link are passed over unread (a caller that keeps only directories is spared their attributes).
+  int FindFirstMatch(std::string_view filespec, uint8_t attributes, bool directories_only = false);
   int FindNextMatch();
   const SearchEntry& Match() const { return matches_[next_ - 1]; }
 

@@ -1,0 +1,119 @@
+#pragma once
+// The directory browser: shows a directory as a framed, scrolling, sortable pick list driven by the
+// keyboard and the mouse, lets the user change directory and mask or type a file name, and hands
+// every picked file to the viewer engine.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "browser/browse_state.h"
+#include "browser/browser_settings.h"
+#include "engine/viewer.h"
+#include "platform/platform.h"
+#include "platform/window_toolkit.h"
+
+namespace zarpo {
+
+// The current directory as the system reports it, or nothing when it cannot (removed, say).
+std::optional<std::string> SystemCurrentDirectory();
+
+class Browser {
+ public:
+  // The module's start-up: the default settings, and a mouse that must move more than three columns
+  // sideways before it counts.
+  Browser(Platform& platform, WindowToolkit& kit, Viewer& viewer);
+
+  BrowserSettings Settings;
+  KeyLabelTexts Labels;
+  void ResetBrowserSettings();
+
+  // Lists mask (a path spec, as typed), shows every picked file with these options and returns when
+  // the user leaves the list; outcome tells how it ended. Returns the chosen name (empty).
+  std::string BrowseDirectory(std::string mask, int16_t& outcome, uint16_t BaudRate, uint8_t NonstopDelay,
+                              uint8_t rows, uint8_t EscTranslate, bool Nonstop, bool PlayMusic,
+                              bool BlankScreen, bool PromptAfterView);
+
+  // Where the current directory comes from (a test may stand in for the system).
+  std::function<std::optional<std::string>()> CurrentDirectory = SystemCurrentDirectory;
+
+  // --- The operations of one browse, on its state.
+  BrowseState& State() { return state_; }
+  void StartBrowse(const std::string& mask, uint8_t rows);  // the state as a browse starts it
+
+  // The list.
+  void ReadDirectory();
+  void ReadEntries(const std::string& spec, uint8_t attributes);
+  void FreeList();
+  const FileEntry& EntryAt(int64_t n) const;
+  void SortAndShow();
+
+  // The box.
+  void ComputeGeometry();
+  void SetBoxBottom(int bottom);
+  void DrawListBox();
+  void DrawHeader();
+  void DrawPathTitle();
+  void DrawEntry(int64_t n);
+  void DrawBar(int64_t n);
+  void RedrawPage();
+  void LastFromFirst();
+  void FirstFromLast();
+  void ScrollDownRow();
+  void ScrollUpRow();
+  void GoTop();
+  void GoEnd();
+
+  // The pick loop.
+  void PickLoop(int16_t& outcome);
+  void ShowHelp();
+
+  // Directory, mask and file name.
+  void SplitPathSpec();
+  void ChangeDirectoryDialog();
+  std::string FilenamePrompt(uint8_t c);
+  int NoFilesPrompt();
+
+ private:
+  struct EntryPlace {
+    int Column, Row;
+  };
+  EntryPlace PlaceOf(int64_t n) const;
+  void DrawEntryIn(int64_t n, int foreground, int background);
+  void MoveBarTo(int64_t n);
+  void AddFoundEntry(const struct SearchEntry& found, bool directories_pass);
+  void RereadList();
+  bool HandleKey(uint8_t code, int16_t& outcome);  // true when the loop is done
+  bool Pick(int16_t& outcome);
+  void StepDown(int64_t by);
+  void StepUp(int64_t by);
+  void PageDown();
+  void PageUp();
+  void EndKey();
+  void HomeKey();
+  void ChooseSortKey(int key);
+  void SwitchListingForm();
+  void SwitchBoxHeight();
+  void GoToParent();
+  // The handling of a typed name shared by the typed-name entry and the empty-list prompt: a mask or
+  // directory is listed (1), a file name is completed and chosen (0).
+  int TakeTypedName();
+  void TypedFileName(uint8_t c, int16_t& outcome, bool& done);
+  bool HeapHolds(size_t bytes) const { return platform_.LargestFreeBlock() >= bytes; }
+  size_t ScreenBytes() const { return static_cast<size_t>(kit_.KitRows) * kScreenColumns * 2; }
+  void PutSavedScreenBack();
+  void Finish();
+
+  Platform& platform_;
+  WindowToolkit& kit_;
+  Viewer& viewer_;
+  BrowseState state_;
+};
+
+// Path arithmetic of the browser ("/" is the separator, a root is "/").
+std::string AddSlash(const std::string& path);
+std::string RemoveSlash(const std::string& path);
+std::string ParentDirectory(const std::string& directory);
+
+}  // namespace zarpo

@@ -2,8 +2,9 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: all setup build demo test test-sanitize bench fuzz clean
+.PHONY: all setup build demo test test-sanitize bench fuzz clean install uninstall
 
 all: build
 
@@ -31,6 +32,18 @@ bench: setup
 
 fuzz: setup
 	@./fuzz/run
+
+# The programs, their manual pages and the sample art, copied under $(DESTDIR)$(PREFIX). Build as
+# yourself first (make build): `sudo make install` then only copies. The manifest that cmake leaves
+# is removed, so that a root-owned file never stands in the way of the next build or install.
+install:
+	@test -x $(BUILD)/programs/quick/zarpoq || $(MAKE) --no-print-directory build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@rm -f $(BUILD)/install_manifest.txt
+
+# Removes what install put under $(DESTDIR)$(PREFIX), by the list of installed files that the build keeps.
+uninstall:
+	@./scripts/uninstall $(BUILD)/install_files.txt "$(DESTDIR)$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) build-bench build-fuzz

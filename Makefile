@@ -3,6 +3,8 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+# a ~ that the shell left as it was (PREFIX=~/.local in sh) stands for the home directory
+INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
 
 .PHONY: all setup build demo test test-sanitize bench fuzz clean install uninstall
 
@@ -38,12 +40,12 @@ fuzz: setup
 # is removed, so that a root-owned file never stands in the way of the next build or install.
 install:
 	@test -x $(BUILD)/programs/quick/zarpoq || $(MAKE) --no-print-directory build
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(INSTALL_PREFIX)"
 	@rm -f $(BUILD)/install_manifest.txt
 
 # Removes what install put under $(DESTDIR)$(PREFIX), by the list of installed files that the build keeps.
 uninstall:
-	@./scripts/uninstall $(BUILD)/install_files.txt "$(DESTDIR)$(PREFIX)"
+	@./scripts/uninstall $(BUILD)/install_files.txt "$(DESTDIR)$(INSTALL_PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) build-bench build-fuzz

@@ -10,20 +10,21 @@ import os
 
 WIDTH, HEIGHT = 64, 19  # screen columns 16-79 of rows 1-19; column 16 lies under the list's frame
 
-BIG_FONT = {  # 9 x 10 pixels
-    "Z": ["#########", "#########", "      ###", "     ### ", "    ###  ",
-          "   ###   ", "  ###    ", " ###     ", "#########", "#########"],
-    "A": ["  #####  ", " ####### ", "###   ###", "###   ###", "###   ###",
-          "#########", "#########", "###   ###", "###   ###", "###   ###"],
-    "R": ["######## ", "#########", "###   ###", "###   ###", "######## ",
-          "#######  ", "###  ### ", "###   ###", "###   ###", "###   ###"],
-    "P": ["######## ", "#########", "###   ###", "###   ###", "#########",
-          "######## ", "###      ", "###      ", "###      ", "###      "],
-    "O": [" ####### ", "#########", "###   ###", "###   ###", "###   ###",
-          "###   ###", "###   ###", "###   ###", "#########", " ####### "],
+BIG_FONT = {  # 9 x 12 pixels
+    "Z": ["#########", "#########", "     ####", "    #### ", "   ####  ", "   ####  ",
+          "  ####   ", " ####    ", "####     ", "####     ", "#########", "#########"],
+    "A": ["  #####  ", " ####### ", "####  ###", "###   ###", "###   ###", "###   ###",
+          "#########", "#########", "###   ###", "###   ###", "###   ###", "###   ###"],
+    "R": ["######## ", "#########", "###  ####", "###   ###", "###   ###", "#########",
+          "######## ", "###  ### ", "###   ###", "###   ###", "###   ###", "###   ###"],
+    "P": ["######## ", "#########", "###  ####", "###   ###", "###   ###", "#########",
+          "######## ", "###      ", "###      ", "###      ", "###      ", "###      "],
+    "O": [" ####### ", "#########", "####  ###", "###   ###", "###   ###", "###   ###",
+          "###   ###", "###   ###", "###   ###", "###  ####", "#########", " ####### "],
 }
-# top to bottom, one colour per pixel row: white through light cyan and cyan to light blue
-BIG_GRADIENT = [15, 15, 11, 11, 11, 3, 3, 9, 9, 9]
+# top to bottom, one colour per pixel row: white, a grey glint, light cyan, cyan and light blue;
+# where two colours share a cell, one of them is a dark one (a background can only be dark)
+BIG_GRADIENT = [15, 15, 15, 7, 11, 11, 11, 3, 3, 9, 9, 9]
 BIG_SHADOW = 1
 
 SMALL_FONT = {  # 5 pixels high
@@ -118,39 +119,37 @@ STARS = [  # column index, row, glyph, colour: a few faint points of light aroun
 def draw(canvas):
     for x, y, glyph, colour in STARS:
         canvas.text(x, y, glyph, colour)
-    # the big title, centred in the free columns 17-79 (indexes 1-63)
+    # the big title, centred in the free columns 17-79 (indexes 1-63), on screen rows 2-8
     big_gap = 3
     big_left = 1 + (63 - width_of(BIG_FONT, "ZARPO", big_gap) - 1) // 2
     lettering(canvas, BIG_FONT, "ZARPO", big_left, 2, BIG_GRADIENT, big_gap, BIG_SHADOW)
 
+    # the program's name in small letters between two rules, on screen rows 10-12
     small_gap = 1
-    small_left = 1 + (63 - width_of(SMALL_FONT, "LIST VIEWER", small_gap)) // 2
-    lettering(canvas, SMALL_FONT, "LIST VIEWER", small_left, 17, SMALL_GRADIENT, small_gap)
+    small_width = width_of(SMALL_FONT, "LIST VIEWER", small_gap)
+    small_left = 1 + (63 - small_width) // 2
+    lettering(canvas, SMALL_FONT, "LIST VIEWER", small_left, 18, SMALL_GRADIENT, small_gap)
+    canvas.text(small_left - 5, 10, "░▒▓▒", 1)
+    canvas.text(small_left + small_width + 1, 10, "▒▓▒░", 1)
 
-    # rules beside the small lettering
-    rule_row = 9
-    canvas.text(small_left - 5, rule_row, "░▒▓▒", 1)
-    right = small_left + width_of(SMALL_FONT, "LIST VIEWER", small_gap) + 1
-    canvas.text(right, rule_row, "▒▓▒░", 1)
-
-    # the charity's name in a frame
-    inner = " The KELVORA Project "
-    box_width = len(inner) + 6
+    # the charity's name in a frame, on screen rows 14-17
+    name = " The KELVORA Project "
+    box_width = len(name) + 8
     box_left = 1 + (63 - box_width) // 2
     top = 13
     canvas.text(box_left, top, "┌" + "─" * (box_width - 2) + "┐", 8)
-    canvas.text(box_left, top + 1, "│", 8)
-    canvas.text(box_left + box_width - 1, top + 1, "│", 8)
-    canvas.text(box_left, top + 2, "│", 8)
-    canvas.text(box_left + box_width - 1, top + 2, "│", 8)
+    for row in (top + 1, top + 2):
+        canvas.text(box_left, row, "│", 8)
+        canvas.text(box_left + box_width - 1, row, "│", 8)
     canvas.text(box_left, top + 3, "└" + "─" * (box_width - 2) + "┘", 8)
-    supporting = "S U P P O R T I N G"
-    canvas.text(box_left + (box_width - len(supporting)) // 2, top, " " + supporting + " ", 7)
-    canvas.text(box_left + 3, top + 2, inner, 15)
-    canvas.text(box_left + 3, top + 2, " The ", 7)
-    canvas.text(box_left + 3 + len(" The KELVORA"), top + 2, " Project ", 7)
-    canvas.text(box_left + 2, top + 2, "♥", 12)
-    canvas.text(box_left + box_width - 3, top + 2, "♥", 12)
+    supporting = " S U P P O R T I N G "
+    canvas.text(box_left + (box_width - len(supporting)) // 2, top, supporting, 7)
+    name_left = box_left + 4
+    canvas.text(name_left, top + 2, name, 15)
+    canvas.text(name_left, top + 2, " The ", 7)
+    canvas.text(name_left + len(" The KELVORA"), top + 2, " Project ", 7)
+    canvas.text(name_left - 2, top + 2, "♥", 12)
+    canvas.text(name_left + len(name) + 1, top + 2, "♥", 12)
 
 
 def write(canvas, path):

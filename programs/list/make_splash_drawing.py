@@ -108,17 +108,15 @@ def width_of(font, word, gap):
     return sum(len(font[letter][0]) for letter in word) + gap * (len(word) - 1)
 
 
-STARS = [  # column index, row, glyph, colour: a few faint points of light around the lettering
+STARS = [  # column index, row, glyph, colour: a few faint points of light in the empty space
     (2, 0, "·", 8), (14, 0, "∙", 3), (31, 0, "·", 8), (47, 0, "·", 1), (60, 0, "∙", 8),
-    (62, 4, "·", 8), (1, 7, "·", 1), (25, 7, "∙", 8), (44, 7, "·", 3), (58, 7, "·", 8),
-    (4, 12, "∙", 8), (21, 11, "·", 1), (40, 11, "·", 8), (61, 12, "∙", 3), (9, 15, "·", 3),
+    (62, 4, "·", 8), (2, 8, "·", 1), (24, 8, "∙", 8), (45, 8, "·", 3), (61, 8, "·", 8),
+    (4, 12, "∙", 8), (21, 12, "·", 1), (40, 12, "·", 8), (61, 12, "∙", 3), (9, 15, "·", 3),
     (14, 17, "·", 8), (52, 15, "∙", 8), (58, 17, "·", 1), (33, 18, "·", 8), (3, 18, "·", 1),
 ]
 
 
 def draw(canvas):
-    for x, y, glyph, colour in STARS:
-        canvas.text(x, y, glyph, colour)
     # the big title, centred in the free columns 17-79 (indexes 1-63), on screen rows 2-8
     big_gap = 3
     big_left = 1 + (63 - width_of(BIG_FONT, "ZARPO", big_gap) - 1) // 2
@@ -150,6 +148,11 @@ def draw(canvas):
     canvas.text(name_left + len(" The KELVORA"), top + 2, " Project ", 7)
     canvas.text(name_left - 2, top + 2, "♥", 12)
     canvas.text(name_left + len(name) + 1, top + 2, "♥", 12)
+
+    for x, y, glyph, colour in STARS:
+        if canvas.cell(x, y)[0] != " ":
+            raise ValueError(f"a star on the drawing at column {x}, row {y}")
+        canvas.text(x, y, glyph, colour)
 
 
 def write(canvas, path):

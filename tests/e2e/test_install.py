@@ -76,6 +76,8 @@ class ManualPages(unittest.TestCase):
         for program in PROGRAMS:
             with self.subTest(program=program):
                 page = os.path.join(SOURCE, "man", program + ".1")
+                with open(page) as source:
+                    self.assertIn(f'"zarpo {VERSION}"', source.readline(), "the version in the title line")
                 lint = run(["groff", "-man", "-ww", "-z", page])
                 self.assertEqual((lint.returncode, lint.stderr), (0, ""))
                 environment = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")

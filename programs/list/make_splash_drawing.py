@@ -41,16 +41,15 @@ SMALL_FONT = {  # 5 pixels high
 SMALL_GRADIENT = [14, 14, 14, 6, 6]
 
 # The monochrome logo: nine lines of 39 visible characters; "~" switches to and from the highlight.
-LOGO_LETTERS = {  # 7 x 5 characters of double-line strokes
-    "Z": ["══════╗", "    ╔═╝", "  ╔═╝  ", "╔═╝    ", "╚══════"],
-    "A": ["╔═════╗", "║     ║", "╠═════╣", "║     ║", "╩     ╩"],
-    "R": ["╔═════╗", "║     ║", "╠════╦╝", "║    ╚╗", "╩     ╩"],
-    "P": ["╔═════╗", "║     ║", "╠═════╝", "║      ", "╩      "],
-    "O": ["╔═════╗", "║     ║", "║     ║", "║     ║", "╚═════╝"],
+LOGO_LETTERS = {  # 7 x 7 characters of double-line strokes
+    "Z": ["══════╗", "    ╔═╝", "   ╔╝  ", "  ╔╝   ", " ╔╝    ", "╔╝     ", "╚══════"],
+    "A": ["╔═════╗", "║     ║", "║     ║", "╠═════╣", "║     ║", "║     ║", "╩     ╩"],
+    "R": ["╔═════╗", "║     ║", "║     ║", "╠════╦╝", "║    ╚╗", "║     ║", "╩     ╩"],
+    "P": ["╔═════╗", "║     ║", "║     ║", "╠═════╝", "║      ", "║      ", "╩      "],
+    "O": ["╔═════╗", "║     ║", "║     ║", "║     ║", "║     ║", "║     ║", "╚═════╝"],
 }
-LOGO = ([" " * 39]
-        + ["~" + " ".join(LOGO_LETTERS[letter][row] for letter in "ZARPO") + "~" for row in range(5)]
-        + [" " * 39, "──────── ~L i s t   V i e w e r~ ────────", " " * 39])
+LOGO = (["~" + " ".join(LOGO_LETTERS[letter][row] for letter in "ZARPO") + "~" for row in range(7)]
+        + [" " * 39, "──────── ~L i s t   V i e w e r~ ────────"])
 
 
 class Canvas:

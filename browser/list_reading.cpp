@@ -48,6 +48,7 @@ void Browser::ReadEntries(const std::string& spec, uint8_t attributes) {
   }
   kit_.WriteAt(state_.Left + 2, state_.Separator + 1, Settings.FileFg + 128, Settings.ListBg,
                "Reading files");
+  platform_.PresentNow();  // a long read shows its notice
   const bool directories_pass = attributes == FileAttribute::Directory;
   DirectorySearch search;
   if (search.FindFirstMatch(state_.Dir + spec, attributes, directories_pass) != SearchStatus::Found) {
@@ -95,7 +96,7 @@ void Browser::SortAndShow() {
                  Settings.ListBg);
   kit_.WriteAt(state_.Left + 2, state_.Separator + 1, Settings.FileFg + 128, Settings.ListBg,
                "Sorting files");
-  platform_.PresentIfDue();
+  platform_.PresentNow();  // a long sort shows its notice
   SortList(state_.Entries, state_.ActiveKey);
   state_.First = 1;
   state_.Current = 1;

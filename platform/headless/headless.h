@@ -4,6 +4,7 @@
 // every program through it.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -41,7 +42,12 @@ class HeadlessBackend : public Backend, public Speaker {
   int64_t NowUs() override { return now_us_; }
   void SleepUntilUs(int64_t deadline_us) override;
   void PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) override;
-  void Present(const ScreenBuffer&) override { ++frames_; }
+  void Present(const ScreenBuffer& screen) override {
+    ++frames_;
+    if (OnPresent) OnPresent(screen);
+  }
+  // Sees every presented frame (a test looks at a screen while the program waits).
+  std::function<void(const ScreenBuffer&)> OnPresent;
   void Bell() override { bells_us_.push_back(now_us_); }
   int MaxRows() override { return max_rows_; }
   bool HasColour() override { return colour_; }

@@ -104,6 +104,7 @@ class Browser {
   size_t ScreenBytes() const { return static_cast<size_t>(kit_.KitRows) * kScreenColumns * 2; }
   void PutSavedScreenBack();
   void Finish();
+  void LetTheReportBeRead();
 
   Platform& platform_;
   WindowToolkit& kit_;

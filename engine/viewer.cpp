@@ -29,11 +29,9 @@ bool Viewer::OpenShownFile(const std::string& DirectoryPrefix, const std::string
   // A file that the post-view menu left open is closed before the next one opens.
   state_.ShownFile.Close();
   const std::string path = DirectoryPrefix + FileName;
-  if (path.empty() || state_.ShownFile.Open(path) != BlockFile::OpenResult::Opened) {
-    platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : NOT FOUND");
-    return false;
-  }
-  return true;
+  open_failed_ = path.empty() || state_.ShownFile.Open(path) != BlockFile::OpenResult::Opened;
+  if (open_failed_) platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : NOT FOUND");
+  return !open_failed_;
 }
 
 void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string& FileName,

@@ -24,6 +24,8 @@ class Viewer {
                         bool PromptAfterView);
 
   const DisplayState& State() const { return state_; }
+  // Whether the last ViewAnsiFile could not open its file (and reported it).
+  bool OpenFailed() const { return open_failed_; }
   MusicPlayer& Music() { return music_; }
 
  private:
@@ -75,6 +77,7 @@ class Viewer {
   MusicPlayer music_;
   DisplayState state_;
   bool read_failed_ = false;
+  bool open_failed_ = false;
   // How an unpaced display may take each byte without a step of its own.
   enum class ByteClass : uint8_t { Glyph, ConsoleControl, NeedsStep };
   std::array<ByteClass, 256> byte_class_{};

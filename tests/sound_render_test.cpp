@@ -101,22 +101,25 @@ class SoundRender : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove(output_); }
 
-  int RunDriver() const {
+  int RunDriver(const std::vector<std::string>& texts) const {
     std::string command =
         "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quoted(output_.string()) + " " + ZARPO_TONE_DRIVER;
-    for (const auto& text : kTexts) command += " " + Quoted(text);
+    for (const auto& text : texts) command += " " + Quoted(text);
     return std::system(command.c_str());
   }
+
+  bool DriverWroteSound() const {
+    return std::filesystem::exists(output_) && std::filesystem::file_size(output_) > 0;
+  }
+
+  // The written sound holds, after the latency's silence, exactly the expected segments and then
+  // silence.
+  void ExpectSound(const std::vector<Expected>& expected) const;
 
   std::filesystem::path output_;
 };
 
-TEST_F(SoundRender, LengthsToTheMillisecondAndFrequenciesToOnePercent) {
-  const int status = RunDriver();
-  if (!std::filesystem::exists(output_) || std::filesystem::file_size(output_) == 0) {
-    GTEST_SKIP() << "SDL's disk audio driver could not open";
-  }
-  ASSERT_EQ(status, 0);
+void SoundRender::ExpectSound(const std::vector<Expected>& expected) const {
   const std::vector<int16_t> samples = ReadSamples(output_);
   const std::vector<SoundRun> runs = SplitIntoRuns(samples);
   ASSERT_GE(runs.size(), 2u);
@@ -125,12 +128,12 @@ TEST_F(SoundRender, LengthsToTheMillisecondAndFrequenciesToOnePercent) {
   double worst_length_samples = 0;
   double worst_frequency_share = 0;
   size_t next_run = 1;
-  for (size_t first = 0; first < kExpected.size();) {
+  for (size_t first = 0; first < expected.size();) {
     // The expected segments that make up one run: a silence, or tones without a gap.
-    const bool tone = kExpected[first].Hertz != 0;
+    const bool tone = expected[first].Hertz != 0;
     size_t end = first;
     double run_ms = 0;
-    while (end < kExpected.size() && (kExpected[end].Hertz != 0) == tone) run_ms += kExpected[end++].Ms;
+    while (end < expected.size() && (expected[end].Hertz != 0) == tone) run_ms += expected[end++].Ms;
     ASSERT_LT(next_run, runs.size()) << "sound ends before expected segment " << first;
     const SoundRun& run = runs[next_run++];
     ASSERT_EQ(run.Tone, tone) << "expected segment " << first;
@@ -141,12 +144,12 @@ TEST_F(SoundRender, LengthsToTheMillisecondAndFrequenciesToOnePercent) {
     double offset = static_cast<double>(run.Start);
     for (size_t k = first; tone && k < end; ++k) {
       const auto begin = static_cast<size_t>(offset + kMarginMs * kSamplesPerMs);
-      const auto stop = static_cast<size_t>(offset + (kExpected[k].Ms - kMarginMs) * kSamplesPerMs);
+      const auto stop = static_cast<size_t>(offset + (expected[k].Ms - kMarginMs) * kSamplesPerMs);
       const double hertz = MeasureHertz(samples, begin, stop);
-      EXPECT_NEAR(hertz, kExpected[k].Hertz, kExpected[k].Hertz * 0.01) << "expected segment " << k;
+      EXPECT_NEAR(hertz, expected[k].Hertz, expected[k].Hertz * 0.01) << "expected segment " << k;
       worst_frequency_share =
-          std::max(worst_frequency_share, std::fabs(hertz - kExpected[k].Hertz) / kExpected[k].Hertz);
-      offset += kExpected[k].Ms * kSamplesPerMs;
+          std::max(worst_frequency_share, std::fabs(hertz - expected[k].Hertz) / expected[k].Hertz);
+      offset += expected[k].Ms * kSamplesPerMs;
     }
     first = end;
   }
@@ -154,6 +157,26 @@ TEST_F(SoundRender, LengthsToTheMillisecondAndFrequenciesToOnePercent) {
   EXPECT_FALSE(runs[next_run].Tone) << "the speaker is off at the end";
   std::cout << "worst length error " << worst_length_samples << " samples, worst frequency error "
             << worst_frequency_share * 100 << " %\n";
+}
+
+TEST_F(SoundRender, LengthsToTheMillisecondAndFrequenciesToOnePercent) {
+  const int status = RunDriver(kTexts);
+  if (!DriverWroteSound()) GTEST_SKIP() << "SDL's disk audio driver could not open";
+  ASSERT_EQ(status, 0);
+  ExpectSound(kExpected);
+}
+
+// After a second without a tone the device is closed, and the next tone opens it again: that tone
+// still sounds whole, after the latency and no later. The disk driver starts its file afresh when
+// the device opens again, so the file holds what came after the two-second rest.
+TEST_F(SoundRender, ToneAfterALongRestSoundsWholeAtTheLatency) {
+  const int status = RunDriver({"MLC", "P1", "MNC"});
+  if (!DriverWroteSound()) GTEST_SKIP() << "SDL's disk audio driver could not open";
+  ASSERT_EQ(status, 0);
+  ExpectSound({{1048, 437}});
+  const double leading_ms = static_cast<double>(SplitIntoRuns(ReadSamples(output_)).front().Length) / kSamplesPerMs;
+  EXPECT_GT(leading_ms, 100);  // the latency, less the time the device took to open
+  EXPECT_LE(leading_ms, 151);
 }
 
 }  // namespace

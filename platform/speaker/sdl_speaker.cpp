@@ -7,26 +7,30 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <mutex>
 #include <thread>
+
+#include "platform/speaker/sdl_audio_library.h"
+#include "platform/speaker/square_wave.h"
 
 namespace zarpo {
 
 namespace {
 
-constexpr int kSampleRate = 44100;
+constexpr int kSampleRate = SquareWave::kSampleRate;
 constexpr Uint16 kBufferSamples = 512;      // about 11.6 ms a callback
 constexpr int64_t kLatencyUs = 150'000;     // a change sounds this long after its stamp
 constexpr int64_t kDeviceLeadUs = 100'000;  // how far ahead of the sound a device may ask for samples
 constexpr int64_t kLongestPaceSleepUs = 20'000;
-constexpr int16_t kAmplitude = 6000;
+constexpr int64_t kIdleCloseUs = 1'000'000;  // the device closes after this long without a tone
+constexpr int64_t kRecheckUs = 1'000'000;    // while a tone sounds, the keeper looks again this often
 constexpr auto kFlushLimit = std::chrono::seconds(2);
-constexpr auto kFlushPoll = std::chrono::milliseconds(5);
+constexpr auto kFlushPoll = std::chrono::milliseconds(2);
 
 // Audio libraries report a missing sound card on standard error, which is the user's terminal. No
-// device only means silence, so the device is opened with standard error shut.
+// device only means silence, so the audio system is started with standard error shut.
 class StandardErrorShut {
  public:
   StandardErrorShut() : saved_(dup(STDERR_FILENO)) {
@@ -53,108 +57,146 @@ int64_t SteadyNowUs() {
       .count();
 }
 
-class SilentSpeaker final : public Speaker {
- public:
-  void ToneOn(int64_t, unsigned) override {}
-  void ToneOff(int64_t) override {}
-};
-
-// A tone change at the index of the sample from which on it sounds (hertz 0: silence).
-struct ToneChange {
-  int64_t Sample;
-  unsigned Hertz;
-};
-
-// The wave itself: the changes waiting for their samples and the position in the wave. Changes are
-// queued by the program's thread and rendered by the audio thread.
-class SquareWave {
- public:
-  void Queue(ToneChange change) {
-    const std::lock_guard lock(mutex_);
-    changes_.push_back(change);
-    last_queued_ = std::max(last_queued_, change.Sample);
-  }
-
-  void Render(int16_t* samples, int count) {
-    const std::lock_guard lock(mutex_);
-    for (int i = 0; i < count; ++i) {
-      while (!changes_.empty() && changes_.front().Sample <= position_) {
-        Apply(changes_.front().Hertz);  // a change that came too late sounds at once
-        changes_.pop_front();
-      }
-      samples[i] = NextSample();
-      ++position_;
-    }
-  }
-
-  int64_t Rendered() {
-    const std::lock_guard lock(mutex_);
-    return position_;
-  }
-  int64_t LastQueued() {
-    const std::lock_guard lock(mutex_);
-    return last_queued_;
-  }
-
- private:
-  void Apply(unsigned hertz) {
-    if (hertz_ == 0) phase_ = 0;  // a tone out of silence starts a fresh period; a change carries on
-    hertz_ = hertz;
-  }
-
-  int16_t NextSample() {
-    // A tone the sample rate cannot carry is inaudible, like the speaker's ultrasonic tones.
-    if (hertz_ == 0 || hertz_ * 2 >= static_cast<unsigned>(kSampleRate)) return 0;
-    const int16_t value = phase_ < 0.5 ? kAmplitude : static_cast<int16_t>(-kAmplitude);
-    phase_ += static_cast<double>(hertz_) / kSampleRate;
-    if (phase_ >= 1.0) phase_ -= 1.0;
-    return value;
-  }
-
-  std::mutex mutex_;
-  std::deque<ToneChange> changes_;
-  int64_t position_ = 0;  // index of the next sample to render
-  int64_t last_queued_ = 0;
-  unsigned hertz_ = 0;
-  double phase_ = 0;  // fraction of the current period
-};
-
-// Sample index s of the wave sounds the program's time start + s / rate - latency.
+// Sample s of the wave sounds at the program's time epoch + s / rate; a change stamped t goes to the
+// sample of t + latency. Whenever the device starts, rendering goes on at the sample of that moment,
+// so the mapping holds across every close and reopen and a change sounds exactly at its latency as
+// long as the device opened within it.
+//
+// The device is opened and closed by the keeper, a thread of the speaker's own: the program's thread
+// only queues changes and never waits for the audio system. The keeper sleeps until it is asked to
+// open, or until the device has been idle for kIdleCloseUs.
 class SdlSpeaker final : public Speaker {
  public:
-  SdlSpeaker() = default;
+  explicit SdlSpeaker(const std::function<int64_t()>& clock_us)
+      : epoch_us_(clock_us()), clock_offset_us_(epoch_us_ - SteadyNowUs()) {}
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
-  ~SdlSpeaker() override { Close(); }
+  ~SdlSpeaker() override;
 
-  bool Open(const std::function<int64_t()>& clock_us);
-
-  void ToneOn(int64_t stamp_us, unsigned hertz) override { wave_.Queue({SampleAt(stamp_us), hertz}); }
-  void ToneOff(int64_t stamp_us) override { wave_.Queue({SampleAt(stamp_us), 0}); }
+  void ToneOn(int64_t stamp_us, unsigned hertz) override;
+  void ToneOff(int64_t stamp_us) override;
 
  private:
+  enum class Device { Closed, Opening, Open, Closing, Failed };
+
+  void KeepDevice();
+  bool OpenDevice();
+  void CloseDevice();
+  bool IdleLongEnough() const;
   static void FillBuffer(void* self, Uint8* stream, int bytes);
   void Fill(int16_t* samples, int count);
   void KeepPaceUntil(int64_t sample);
-  int64_t SampleAt(int64_t stamp_us) const;
-  int64_t StampOf(int64_t sample) const;
-  int64_t ProgramNowUs() const;
   void LetLastChangeSound();
-  void Close();
+  int64_t SampleAt(int64_t stamp_us) const;
+  int64_t SoundsAtUs(int64_t sample) const;
+  int64_t ProgramNowUs() const { return SteadyNowUs() + clock_offset_us_; }
+  std::chrono::steady_clock::time_point SteadyAt(int64_t program_us) const;
 
-  SDL_AudioDeviceID device_ = 0;
-  bool subsystem_ = false;
-  std::atomic<int64_t> start_us_{0};
-  std::atomic<int64_t> clock_offset_us_{0};  // the program's clock minus the steady clock
+  const int64_t epoch_us_;
+  const int64_t clock_offset_us_;  // the program's clock minus the steady clock
+  SdlAudioLibrary sdl_;            // loaded by the keeper before it first opens the device
+  bool sdl_loaded_ = false;
+  SquareWave wave_;
+
+  std::mutex mutex_;  // guards what follows, up to the audio thread's own state
+  std::condition_variable wake_keeper_;
+  std::condition_variable device_settled_;
+  std::thread keeper_;
+  Device device_state_ = Device::Closed;
+  bool open_wanted_ = false;
+  bool sounding_ = false;       // the latest change queued is a tone
+  int64_t last_change_us_ = 0;  // stamp of the latest change queued
+  bool shutting_down_ = false;
+
+  // The device, the keeper's alone; read by the audio thread.
+  std::atomic<SDL_AudioDeviceID> device_{0};
   std::atomic<bool> closing_{false};
   int buffer_samples_ = kBufferSamples;
-  SquareWave wave_;
 };
 
-bool SdlSpeaker::Open(const std::function<int64_t()>& clock_us) {
+SdlSpeaker::~SdlSpeaker() {
+  std::unique_lock lock(mutex_);
+  if (!keeper_.joinable()) return;  // no tone ever started: no audio system to close
+  if (!sounding_) {
+    // A tune that has just ended is heard to its end; an open on its way is waited for first.
+    device_settled_.wait(lock, [this] {
+      return device_state_ != Device::Opening && !(device_state_ == Device::Closed && open_wanted_);
+    });
+    if (device_state_ == Device::Open) {
+      lock.unlock();
+      LetLastChangeSound();
+      lock.lock();
+    }
+  }
+  shutting_down_ = true;
+  lock.unlock();
+  wake_keeper_.notify_all();
+  keeper_.join();
+}
+
+void SdlSpeaker::ToneOn(int64_t stamp_us, unsigned hertz) {
+  const std::lock_guard lock(mutex_);
+  if (device_state_ == Device::Failed) return;
+  wave_.Queue({SampleAt(stamp_us), hertz});
+  sounding_ = true;
+  last_change_us_ = stamp_us;
+  if (device_state_ == Device::Open) return;
+  open_wanted_ = true;
+  if (!keeper_.joinable()) keeper_ = std::thread([this] { KeepDevice(); });
+  wake_keeper_.notify_all();
+}
+
+// Silence after silence changes nothing: it opens no device and leaves nothing to wait for.
+void SdlSpeaker::ToneOff(int64_t stamp_us) {
+  const std::lock_guard lock(mutex_);
+  if (device_state_ == Device::Failed || !sounding_) return;
+  wave_.Queue({SampleAt(stamp_us), 0});
+  sounding_ = false;
+  last_change_us_ = stamp_us;
+}
+
+void SdlSpeaker::KeepDevice() {
+  std::unique_lock lock(mutex_);
+  while (!shutting_down_) {
+    if (device_state_ == Device::Closed && open_wanted_) {
+      open_wanted_ = false;
+      device_state_ = Device::Opening;
+      lock.unlock();
+      const bool opened = OpenDevice();
+      lock.lock();
+      device_state_ = opened ? Device::Open : Device::Failed;
+      if (!opened) wave_.DropWaiting();
+      device_settled_.notify_all();
+    } else if (device_state_ == Device::Open && IdleLongEnough()) {
+      device_state_ = Device::Closing;
+      lock.unlock();
+      CloseDevice();
+      lock.lock();
+      device_state_ = Device::Closed;  // a tone that came meanwhile has asked for it again
+      device_settled_.notify_all();
+    } else if (device_state_ == Device::Open) {
+      const int64_t due_us = sounding_ ? ProgramNowUs() + kRecheckUs : last_change_us_ + kLatencyUs + kIdleCloseUs;
+      wake_keeper_.wait_until(lock, SteadyAt(due_us));
+    } else {
+      wake_keeper_.wait(lock);
+    }
+  }
+  if (device_state_ == Device::Open) {
+    lock.unlock();
+    CloseDevice();
+  }
+  if (sdl_loaded_) sdl_.TLSCleanup();  // the keeper ends here; what SDL kept for it goes too
+}
+
+bool SdlSpeaker::IdleLongEnough() const {
+  return !sounding_ && ProgramNowUs() >= last_change_us_ + kLatencyUs + kIdleCloseUs;
+}
+
+bool SdlSpeaker::OpenDevice() {
+  if (!sdl_loaded_ && !sdl_.Load()) return false;
+  sdl_loaded_ = true;
   const StandardErrorShut quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  subsystem_ = true;
+  if (sdl_.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -163,16 +205,30 @@ bool SdlSpeaker::Open(const std::function<int64_t()>& clock_us) {
   wanted.callback = &SdlSpeaker::FillBuffer;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts as needed
-  if (device_ == 0) {
-    Close();
+  const SDL_AudioDeviceID device = sdl_.OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts
+  if (device == 0) {
+    sdl_.QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   if (obtained.samples > 0) buffer_samples_ = obtained.samples;
-  start_us_ = clock_us();
-  clock_offset_us_ = start_us_ - SteadyNowUs();
-  SDL_PauseAudioDevice(device_, 0);
+  // Rendering goes on at the sample that sounds now.
+  wave_.MoveTo((ProgramNowUs() - epoch_us_) * kSampleRate / 1'000'000);
+  device_ = device;
+  sdl_.PauseAudioDevice(device, 0);
   return true;
+}
+
+// Closes the device and the audio subsystem with it, so that no thread of the audio system is left
+// to wake the program. After SDL_Quit the device and the subsystem are gone already.
+void SdlSpeaker::CloseDevice() {
+  if (sdl_.WasInit(SDL_INIT_AUDIO) != 0) {
+    closing_ = true;
+    sdl_.CloseAudioDevice(device_);  // waits for the audio thread
+    closing_ = false;
+    const StandardErrorShut quiet;
+    sdl_.QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  device_ = 0;
 }
 
 void SdlSpeaker::FillBuffer(void* self, Uint8* stream, int bytes) {
@@ -190,7 +246,7 @@ void SdlSpeaker::Fill(int16_t* samples, int count) {
 // kDeviceLeadUs before they sound, so that a change still reaches the wave when it is queued up to
 // kLatencyUs - kDeviceLeadUs after its stamp. A sound card, a buffer or two ahead, never waits here.
 void SdlSpeaker::KeepPaceUntil(int64_t sample) {
-  const int64_t ready_us = StampOf(sample) + kLatencyUs - kDeviceLeadUs;
+  const int64_t ready_us = SoundsAtUs(sample) - kDeviceLeadUs;
   for (;;) {
     const int64_t early_us = ready_us - ProgramNowUs();
     if (early_us <= 0 || closing_) return;
@@ -198,50 +254,33 @@ void SdlSpeaker::KeepPaceUntil(int64_t sample) {
   }
 }
 
-int64_t SdlSpeaker::SampleAt(int64_t stamp_us) const {
-  const int64_t since_us = stamp_us - start_us_ + kLatencyUs;
-  if (since_us <= 0) return 0;
-  return (since_us * kSampleRate + 500'000) / 1'000'000;  // to the nearest sample
-}
-
-int64_t SdlSpeaker::StampOf(int64_t sample) const {
-  return start_us_ - kLatencyUs + sample * 1'000'000 / kSampleRate;
-}
-
-// The program's clock as the audio thread sees it: the program's own clock function is not called
-// there (it may do more than read the time), the steady clock runs at its pace.
-int64_t SdlSpeaker::ProgramNowUs() const { return SteadyNowUs() + clock_offset_us_; }
-
-// Waits, bounded, until the wave has been rendered a little past the last change queued, so that the
-// end of the last note reaches the device before it closes.
+// Waits, bounded, until the wave has been rendered past the last change queued, so that the end of
+// the last note reaches the device before it closes (closing plays out what the device holds).
 void SdlSpeaker::LetLastChangeSound() {
-  const int64_t through = wave_.LastQueued() + 2LL * buffer_samples_;
+  const int64_t through = wave_.LastQueued() + 1;
   const auto give_up = std::chrono::steady_clock::now() + kFlushLimit;
   while (wave_.Rendered() < through && std::chrono::steady_clock::now() < give_up &&
-         SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING) {
+         sdl_.GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING) {
     std::this_thread::sleep_for(kFlushPoll);
   }
 }
 
-void SdlSpeaker::Close() {
-  // After SDL_Quit the device and the subsystem are gone already.
-  const bool alive = subsystem_ && SDL_WasInit(SDL_INIT_AUDIO) != 0;
-  if (alive && device_ != 0) {
-    LetLastChangeSound();
-    closing_ = true;
-    SDL_CloseAudioDevice(device_);  // waits for the audio thread
-  }
-  if (alive) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  device_ = 0;
-  subsystem_ = false;
+int64_t SdlSpeaker::SampleAt(int64_t stamp_us) const {
+  const int64_t since_us = stamp_us + kLatencyUs - epoch_us_;
+  if (since_us <= 0) return 0;
+  return (since_us * kSampleRate + 500'000) / 1'000'000;  // to the nearest sample
+}
+
+int64_t SdlSpeaker::SoundsAtUs(int64_t sample) const { return epoch_us_ + sample * 1'000'000 / kSampleRate; }
+
+std::chrono::steady_clock::time_point SdlSpeaker::SteadyAt(int64_t program_us) const {
+  return std::chrono::steady_clock::time_point(std::chrono::microseconds(program_us - clock_offset_us_));
 }
 
 }  // namespace
 
 std::unique_ptr<Speaker> OpenSpeaker(std::function<int64_t()> clock_us) {
-  auto speaker = std::make_unique<SdlSpeaker>();
-  if (speaker->Open(clock_us)) return speaker;
-  return std::make_unique<SilentSpeaker>();
+  return std::make_unique<SdlSpeaker>(clock_us);
 }
 
 }  // namespace zarpo

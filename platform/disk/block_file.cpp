@@ -30,7 +30,8 @@ BlockFile::OpenResult BlockFile::Open(const std::string& path) {
   descriptor_ = descriptor;
   size_ = static_cast<uint64_t>(info.st_size);
   position_ = 0;
-  if (!buffer_) buffer_ = std::make_unique<uint8_t[]>(kReadAheadBytes);
+  // Not zeroed: only bytes read from the file are ever taken from it.
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kReadAheadBytes);
   buffer_start_ = 0;
   buffer_bytes_ = 0;
   error_.clear();

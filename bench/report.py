@@ -7,6 +7,7 @@ import os
 import sys
 
 TOLERANCE_KB = 1024  # peak memory may differ by this much before it counts as growth
+SPEAKER_LATENCY_MS = 150  # a tone sounds this long after the program starts it (platform/speaker)
 
 
 def load(directory, name):
@@ -82,6 +83,22 @@ def memory(results):
     return peaks
 
 
+def process(results):
+    print("\nThe whole viewer on a pseudo-terminal (SDL's dummy audio driver; medians of interleaved runs)")
+    def find(case):
+        return next((run for name, run in results.items() if name.split("/")[1] == case), None)
+
+    start, after, idle = find("startup_vs_cat"), find("exit_after_tune"), find("idle_wakeups")
+    if start:
+        print(f"  start-up: zarpoq /N0 {start['viewer_ms']:.2f} ms, cat {start['cat_ms']:.2f} ms")
+    if after:
+        print(f"  exit after a tune: {after['tuned_ms']:.1f} ms with a {after['tune_ms']:.0f} ms tune at the end, "
+              f"{after['plain_ms']:.1f} ms without it")
+    if idle:
+        print(f"  waiting at the prompt: {idle['wakeups_per_second']:.2f} wake-ups a second, {idle['threads']:.0f} threads")
+    return start, after, idle
+
+
 def main():
     directory = sys.argv[1]
     cores = os.cpu_count()
@@ -114,6 +131,20 @@ def main():
         growth = peaks["file_100MB"] - peaks["file_1KB"]
         lines.append(("memory_growth_100MB", f"{growth:.0f} kB", f"<= {TOLERANCE_KB} kB over the 1 KB file",
                       growth <= TOLERANCE_KB))
+
+    results = load(directory, "process")
+    if results:
+        start, after, idle = process(results)
+        if start:
+            ratio = start["viewer_ms"] / start["cat_ms"]
+            lines.append(("startup_vs_cat", f"{ratio:.2f}", "<= 2 x cat", ratio <= 2))
+        if after:
+            target = SPEAKER_LATENCY_MS + 20
+            lines.append(("exit_after_tune", f"{after['after_tune_ms']:.0f} ms",
+                          f"<= {target} ms, the speaker's latency + 20 ms", after["after_tune_ms"] <= target))
+        if idle:
+            lines.append(("idle_wakeups", f"{idle['wakeups_per_second']:.2f}/s", "<= 1 a second",
+                          idle["wakeups_per_second"] <= 1))
 
     print()
     for line in lines:

@@ -70,7 +70,7 @@ void WriteAll(int descriptor, std::string_view bytes) {
   setenv("LC_ALL", "C.UTF-8", 1);
   unsetenv("NO_COLOR");
   std::string error;
-  std::unique_ptr<TerminalBackend> terminal = TerminalBackend::Start(error);
+  std::unique_ptr<TerminalBackend> terminal = TerminalBackend::Start(PaletteChoice::Ansi, error);
   if (!terminal) _exit(3);
   std::fflush(stdout);
   WriteAll(STDOUT_FILENO, kSetUpMark);

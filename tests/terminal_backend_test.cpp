@@ -33,30 +33,94 @@ TEST(TerminalColours, PcColoursMapToAnsiIndexesAndBrightNeedsSixteenColours) {
   }
 }
 
-TEST(TerminalColours, AttributeStylesInColourAndMonochrome) {
+TEST(TerminalColours, VgaColoursAsTheNearestOf256AndAsExactValues) {
+  const int expected_256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+  for (int colour = 0; colour < 16; ++colour) {
+    EXPECT_EQ(NearestXterm256(colour), expected_256[colour]) << "PC colour " << colour;
+    EXPECT_EQ(TerminalColour(colour, ColourMode::Xterm256), expected_256[colour]);
+  }
+  EXPECT_EQ(TerminalColour(6, ColourMode::TrueColour), kRgbColour | 0xAA5500);
+  EXPECT_EQ(TerminalColour(8, ColourMode::TrueColour), kRgbColour | 0x555555);
+  EXPECT_EQ(TerminalColour(0, ColourMode::TrueColour), kRgbColour);
+  EXPECT_EQ(TerminalColour(6, ColourMode::Ansi16), 3);
+  EXPECT_EQ(TerminalColour(14, ColourMode::Ansi8), 3);
+  EXPECT_EQ(ColourParameters(kRgbColour | 0xAA5500, true), "38;2;170;85;0");
+  EXPECT_EQ(ColourParameters(240, false), "48;5;240");
+  EXPECT_EQ(ColourParameters(12, true), "94");
+  EXPECT_EQ(ColourParameters(4, false), "44");
+}
+
+TEST(TerminalColours, ModeFromTheTerminalsColoursTheEnvironmentAndTheUsersChoice) {
+  struct Case {
+    int TerminalColours;
+    const char* Colorterm;
+    const char* NoColor;
+    PaletteChoice Choice;
+    ColourMode Expected;
+  };
+  constexpr auto kAuto = PaletteChoice::Automatic;
+  constexpr auto kVga = PaletteChoice::Vga;
+  constexpr auto kAnsi = PaletteChoice::Ansi;
+  const Case cases[] = {
+      {8, nullptr, nullptr, kAuto, ColourMode::Ansi8},
+      {16, nullptr, nullptr, kAuto, ColourMode::Ansi16},
+      {256, nullptr, nullptr, kAuto, ColourMode::Xterm256},
+      {88, nullptr, nullptr, kAuto, ColourMode::Ansi16},
+      {256, "truecolor", nullptr, kAuto, ColourMode::TrueColour},
+      {8, "24bit", nullptr, kAuto, ColourMode::TrueColour},
+      {256, "yes", nullptr, kAuto, ColourMode::Xterm256},
+      {256, "", "", kAuto, ColourMode::Xterm256},  // an empty NO_COLOR does not count
+      {256, "truecolor", nullptr, kAnsi, ColourMode::Ansi16},
+      {8, "truecolor", nullptr, kAnsi, ColourMode::Ansi8},
+      {16, nullptr, nullptr, kVga, ColourMode::Xterm256},
+      {16, "truecolor", nullptr, kVga, ColourMode::TrueColour},
+      {256, "truecolor", "1", kVga, ColourMode::Monochrome},
+      {0, nullptr, nullptr, kVga, ColourMode::Monochrome},
+      {-1, "truecolor", nullptr, kAuto, ColourMode::Monochrome},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseColourMode(c.TerminalColours, c.Colorterm, c.NoColor, c.Choice), c.Expected)
+        << c.TerminalColours << " colours, COLORTERM " << (c.Colorterm ? c.Colorterm : "unset") << ", NO_COLOR "
+        << (c.NoColor ? c.NoColor : "unset") << ", choice " << static_cast<int>(c.Choice);
+  }
+}
+
+TEST(TerminalColours, AttributeStylesInColourMonochromeAndIceColours) {
   const auto style = [](int fg, int bg, bool bold, bool underline, bool reverse, bool blink) {
     return TerminalStyle{fg, bg, bold, underline, reverse, blink};
   };
+  const TerminalLook ansi16{ColourMode::Ansi16, false};
+  const TerminalLook ansi8{ColourMode::Ansi8, false};
+  const TerminalLook mono{ColourMode::Monochrome, false};
+  const TerminalLook vga256{ColourMode::Xterm256, false};
+  const TerminalLook rgb{ColourMode::TrueColour, false};
   struct Case {
     uint8_t Attribute;
-    int TerminalColours;
+    TerminalLook Look;
     TerminalStyle Expected;
   };
   const Case cases[] = {
-      {0x1E, 16, style(11, 4, false, false, false, false)},  // yellow on blue
-      {0x1E, 8, style(3, 4, true, false, false, false)},     // bright as bold
-      {0xC7, 16, style(7, 1, false, false, false, true)},    // blink bit, red background
-      {0x07, 0, style(-1, -1, false, false, false, false)},
-      {0x0F, 0, style(-1, -1, true, false, false, false)},
-      {0x01, 0, style(-1, -1, false, true, false, false)},
-      {0x09, 0, style(-1, -1, true, true, false, false)},
-      {0x70, 0, style(-1, -1, false, false, true, false)},
-      {0x30, 0, style(-1, -1, false, false, false, false)},  // only the light background reverses
-      {0x87, 0, style(-1, -1, false, false, false, true)},
+      {0x1E, ansi16, style(11, 4, false, false, false, false)},  // yellow on blue
+      {0x1E, ansi8, style(3, 4, true, false, false, false)},     // bright as bold
+      {0xC7, ansi16, style(7, 1, false, false, false, true)},    // blink bit, red background
+      {0x06, vga256, style(130, 16, false, false, false, false)},
+      {0x86, rgb, style(kRgbColour | 0xAA5500, kRgbColour, false, false, false, true)},
+      {0xC7, {ColourMode::Ansi16, true}, style(7, 9, false, false, false, false)},  // iCE: bright red
+      {0xC7, {ColourMode::Xterm256, true}, style(248, 203, false, false, false, false)},
+      {0xCE, {ColourMode::Ansi8, true}, style(3, 1, true, false, false, false)},  // no bright backgrounds
+      {0x07, mono, style(-1, -1, false, false, false, false)},
+      {0x0F, mono, style(-1, -1, true, false, false, false)},
+      {0x01, mono, style(-1, -1, false, true, false, false)},
+      {0x09, mono, style(-1, -1, true, true, false, false)},
+      {0x70, mono, style(-1, -1, false, false, true, false)},
+      {0x30, mono, style(-1, -1, false, false, false, false)},  // only the light background reverses
+      {0x87, mono, style(-1, -1, false, false, false, true)},
+      {0xF0, {ColourMode::Monochrome, true}, style(-1, -1, false, false, true, false)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(StyleOfAttribute(c.Attribute, c.TerminalColours), c.Expected)
-        << "attribute " << int{c.Attribute} << " with " << c.TerminalColours << " colours";
+    EXPECT_EQ(StyleOfAttribute(c.Attribute, c.Look), c.Expected)
+        << "attribute " << int{c.Attribute} << " in mode " << static_cast<int>(c.Look.Mode)
+        << (c.Look.Ice ? " with iCE colours" : "");
   }
 }
 
@@ -83,20 +147,54 @@ TEST_F(ScreenText, EveryRowIsOneLineWithGlyphsColoursAndResetTrailingBlackBlanks
   screen_.Put(4, 1, 176, 0x07);
   screen_.Put(1, 2, ' ', 0x10);   // a blank on blue stays
   screen_.Put(1, 3, 255, 0x07);   // nothing but blanks on black: an empty line
-  const std::vector<std::string> lines = Lines(ScreenAsText(screen_, 16));
-  ASSERT_EQ(lines.size(), 25u);
+  screen_.Put(1, 4, 'z', 0x07);
+  const std::vector<std::string> lines = Lines(ScreenAsText(screen_, {ColourMode::Ansi16, false}));
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "\x1b[0;93;44mA\u263A\x1b[0;37;40m \u2591\x1b[0m");
   EXPECT_EQ(lines[1], "\x1b[0;30;44m \x1b[0m");
   EXPECT_EQ(lines[2], "");
-  EXPECT_EQ(lines[24], "");
+  EXPECT_EQ(lines[3], "\x1b[0;37;40mz\x1b[0m");
+}
+
+TEST_F(ScreenText, RowsEndAtTheLastThatShowsAnythingOrHoldsTheCursor) {
+  struct Case {
+    int CursorRow;
+    int LastShownRow;  // 0: none
+    uint8_t LastShownAttribute;
+    size_t Lines;
+  };
+  const Case cases[] = {
+      {23, 17, 0x0C, 23},  // the usage screen: the cursor below the text
+      {1, 17, 0x0C, 17},
+      {1, 0, 0, 1},        // an empty screen still leaves its cursor row
+      {25, 3, 0x07, 25},
+      {2, 20, 0x10, 20},   // blanks on blue show
+  };
+  for (const Case& c : cases) {
+    ScreenBuffer screen;
+    if (c.LastShownRow > 0) screen.Put(10, c.LastShownRow, c.LastShownAttribute == 0x10 ? ' ' : 'x', c.LastShownAttribute);
+    screen.Cursor().Row = c.CursorRow;
+    EXPECT_EQ(Lines(ScreenAsText(screen, {ColourMode::Ansi16, false})).size(), c.Lines)
+        << "cursor on row " << c.CursorRow << ", last shown row " << c.LastShownRow;
+  }
 }
 
 TEST_F(ScreenText, EightColourTerminalsGetBoldAndFiftyRowsGiveFiftyLines) {
   screen_.SetRows(50);
   screen_.Put(1, 50, 'x', 0x8C);
-  const std::vector<std::string> lines = Lines(ScreenAsText(screen_, 8));
+  const std::vector<std::string> lines = Lines(ScreenAsText(screen_, {ColourMode::Ansi8, false}));
   ASSERT_EQ(lines.size(), 50u);
   EXPECT_EQ(lines[49], "\x1b[0;1;5;31;40mx\x1b[0m");
+}
+
+TEST_F(ScreenText, VgaColoursInTheXtermFormsAndIceBackgroundsWithoutBlink) {
+  screen_.Put(1, 1, 'b', 0x86);
+  screen_.Put(2, 1, ' ', 0x00);  // black blanks are plain in every mode
+  EXPECT_EQ(Lines(ScreenAsText(screen_, {ColourMode::Xterm256, false}))[0], "\x1b[0;5;38;5;130;48;5;16mb\x1b[0m");
+  EXPECT_EQ(Lines(ScreenAsText(screen_, {ColourMode::Xterm256, true}))[0], "\x1b[0;38;5;130;48;5;240mb\x1b[0m");
+  EXPECT_EQ(Lines(ScreenAsText(screen_, {ColourMode::TrueColour, false}))[0],
+            "\x1b[0;5;38;2;170;85;0;48;2;0;0;0mb\x1b[0m");
+  EXPECT_EQ(Lines(ScreenAsText(screen_, {ColourMode::Ansi16, true}))[0], "\x1b[0;33;100mb\x1b[0m");
 }
 
 TEST_F(ScreenText, MonochromeHasNoColourSequencesAndPlainRowsNoSequencesAtAll) {
@@ -105,8 +203,8 @@ TEST_F(ScreenText, MonochromeHasNoColourSequencesAndPlainRowsNoSequencesAtAll) {
   screen_.Put(2, 2, 'r', 0x70);
   screen_.Put(3, 2, 'n', 0x07);
   screen_.Put(4, 2, ' ', 0x70);  // a reversed blank shows
-  const std::vector<std::string> lines = Lines(ScreenAsText(screen_, 0));
-  ASSERT_EQ(lines.size(), 25u);
+  const std::vector<std::string> lines = Lines(ScreenAsText(screen_, {ColourMode::Monochrome, false}));
+  ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "p");
   EXPECT_EQ(lines[1], "\x1b[0;4mu\x1b[0;7mr\x1b[0mn\x1b[0;7m \x1b[0m");
 }
@@ -215,7 +313,7 @@ TEST(TerminalStart, FailsWithAMessageAndLeavesSignalsAloneWithoutATerminal) {
   sigaction(SIGINT, nullptr, &before);
 
   std::string error;
-  const std::unique_ptr<TerminalBackend> backend = TerminalBackend::Start(error);
+  const std::unique_ptr<TerminalBackend> backend = TerminalBackend::Start(PaletteChoice::Automatic, error);
 
   struct sigaction after {};
   sigaction(SIGINT, nullptr, &after);

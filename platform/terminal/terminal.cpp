@@ -83,7 +83,7 @@ timespec TimespecOfUs(int64_t time_us) {
 
 // --- Taking over the terminal and giving it back ------------------------------------------------
 
-std::unique_ptr<TerminalBackend> TerminalBackend::Start(std::string& error) {
+std::unique_ptr<TerminalBackend> TerminalBackend::Start(PaletteChoice palette, std::string& error) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     error = "standard input and output must be a terminal";
     return nullptr;
@@ -93,11 +93,11 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Start(std::string& error) {
     return nullptr;
   }
   std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
-  if (!backend->Open(error)) return nullptr;
+  if (!backend->Open(palette, error)) return nullptr;
   return backend;
 }
 
-bool TerminalBackend::Open(std::string& error) {
+bool TerminalBackend::Open(PaletteChoice palette, std::string& error) {
   UseUtf8Locale();
   // Before curses starts, so that it leaves these signals to us.
   InstallBreakHandlers();
@@ -123,7 +123,7 @@ bool TerminalBackend::Open(std::string& error) {
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);  // reads never wait; waiting is done on the terminal's file
   set_escdelay(kEscapeDelayMs);
-  ChooseColours();
+  ChooseColours(palette);
   DefineExtraKeys();
   LoadOutputCapabilities();
   refresh();  // curses settles the terminal once; from here on the back end draws it
@@ -140,11 +140,10 @@ bool TerminalBackend::Open(std::string& error) {
   return true;
 }
 
-void TerminalBackend::ChooseColours() {
+void TerminalBackend::ChooseColours(PaletteChoice palette) {
   const char* no_colour = std::getenv("NO_COLOR");
-  if (no_colour != nullptr && no_colour[0] != '\0') return;
-  if (!has_colors() || start_color() != OK || COLORS < 8) return;
-  colours_ = COLORS >= 16 ? 16 : 8;
+  const bool colours_usable = (no_colour == nullptr || no_colour[0] == '\0') && has_colors() && start_color() == OK;
+  look_.Mode = ChooseColourMode(colours_usable ? COLORS : 0, std::getenv("COLORTERM"), no_colour, palette);
 }
 
 void TerminalBackend::DefineExtraKeys() {
@@ -166,7 +165,7 @@ void TerminalBackend::Shutdown() {
     curs_set(1);
     endwin();
     if (presented_) {
-      const std::string text = ScreenAsText(shown_, colours_);
+      const std::string text = ScreenAsText(shown_, look_);
       std::fwrite(text.data(), 1, text.size(), stdout);
     }
     std::fflush(stdout);
@@ -247,6 +246,12 @@ void TerminalBackend::Bell() {
 
 int TerminalBackend::MaxRows() { return active_ ? LINES : kMaxScreenRows; }
 
-bool TerminalBackend::HasColour() { return colours_ != 0; }
+bool TerminalBackend::HasColour() { return look_.Mode != ColourMode::Monochrome; }
+
+void TerminalBackend::SetIceColours(bool ice) {
+  if (ice == look_.Ice) return;
+  look_.Ice = ice;
+  look_changed_ = true;
+}
 
 }  // namespace zarpo

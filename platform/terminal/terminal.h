@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/terminal/palette_choice.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -25,12 +26,47 @@ namespace zarpo {
 
 // --- How a cell's attribute is shown ------------------------------------------------------------
 
+// How the terminal shows the PC's 16 colours.
+enum class ColourMode {
+  Monochrome,  // no colours: attributes look as on the monochrome adapter
+  Ansi8,       // the 8 ANSI colours; bright foregrounds as bold
+  Ansi16,      // the 16 ANSI colours (the terminal's own palette)
+  Xterm256,    // the entries of the xterm-256 palette nearest to the VGA colours
+  TrueColour,  // the VGA colours' exact RGB values
+};
+
+// The colour mode for a terminal whose description gives it terminal_colours colours, with the
+// environment's COLORTERM and NO_COLOR (either may be null) and the user's choice. NO_COLOR (set and
+// not empty) or fewer than 8 colours: monochrome. The VGA palette where the terminal can show it: the
+// exact values when COLORTERM is "truecolor" or "24bit", else the nearest of 256 colours when the
+// terminal has them or the user chose the VGA palette; else (and when the user chose the ANSI palette)
+// the ANSI colours.
+ColourMode ChooseColourMode(int terminal_colours, const char* colorterm, const char* no_color,
+                            PaletteChoice choice);
+
+// How the cells' attributes look: the colour mode, and whether the blink bit is a bright background
+// (iCE colours) or blinks.
+struct TerminalLook {
+  ColourMode Mode = ColourMode::Ansi16;
+  bool Ice = false;
+};
+
+// A terminal colour: an index into the terminal's palette (0-255), or kRgbColour plus 0xRRGGBB.
+constexpr int kRgbColour = 1 << 24;
+
 // The terminal colour (ANSI index) that shows PC colour 0-15 on a terminal with this many colours:
 // [0,4,2,6,1,5,3,7][c mod 8], plus 8 for the bright colours when the terminal has 16 or more.
 int TerminalColourIndex(int pc_colour, int terminal_colours);
 
+// The xterm-256 entry (16-255: the colour cube and the grey ramp, never the terminal's own 16) nearest
+// to the VGA colour of PC colour 0-15: brown as 130, dark grey as 240.
+int NearestXterm256(int pc_colour);
+
+// The terminal colour that shows PC colour 0-15 in a colour mode (not Monochrome).
+int TerminalColour(int pc_colour, ColourMode mode);
+
 struct TerminalStyle {
-  int Foreground = -1;  // terminal colour index; -1 on a monochrome display
+  int Foreground = -1;  // terminal colour; -1 on a monochrome display
   int Background = -1;
   bool Bold = false;
   bool Underline = false;
@@ -39,15 +75,21 @@ struct TerminalStyle {
   bool operator==(const TerminalStyle&) const = default;
 };
 
-// The look of a PC attribute. terminal_colours 0 means a monochrome display, which shows attributes as
-// the monochrome adapter does: bright as bold, foreground 1 underlined, light background reversed.
-// With only 8 colours, bright foregrounds are shown as bold.
-TerminalStyle StyleOfAttribute(uint8_t attribute, int terminal_colours);
+// The look of a PC attribute. A monochrome display shows attributes as the monochrome adapter does:
+// bright as bold, foreground 1 underlined, light background reversed. With only 8 colours, bright
+// foregrounds are shown as bold and bright backgrounds as their dark colour.
+TerminalStyle StyleOfAttribute(uint8_t attribute, const TerminalLook& look);
+
+// The SGR parameters (without ESC [ and m) that set one terminal colour as the foreground or the
+// background: 30-37/90-97 (40-47/100-107) for the 16 ANSI colours, else the xterm forms 38;5;N and
+// 38;2;R;G;B (48;...).
+std::string ColourParameters(int colour, bool foreground);
 
 // The screen as lines of text for the normal terminal output: UTF-8 glyphs, SGR sequences for the
-// styles (no colour sequences when terminal_colours is 0), each row ended by a reset when it set a
-// style and by a newline. Trailing blanks on a black background are left out.
-std::string ScreenAsText(const ScreenBuffer& screen, int terminal_colours);
+// styles (no colour sequences on a monochrome display), each row ended by a reset when it set a
+// style and by a newline. Trailing blanks on a black background are left out, and so are the rows
+// below the last one that shows anything or holds the cursor.
+std::string ScreenAsText(const ScreenBuffer& screen, const TerminalLook& look);
 
 // --- Which PC key a terminal key is -------------------------------------------------------------
 
@@ -102,7 +144,7 @@ class TerminalBackend : public Backend {
  public:
   // Takes over the terminal on standard input and output. Returns nullptr and sets error when they are
   // not a terminal or curses cannot use it.
-  static std::unique_ptr<TerminalBackend> Start(std::string& error);
+  static std::unique_ptr<TerminalBackend> Start(PaletteChoice palette, std::string& error);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -120,12 +162,13 @@ class TerminalBackend : public Backend {
   void Bell() override;
   int MaxRows() override;
   bool HasColour() override;
+  void SetIceColours(bool ice) override;
 
  private:
   std::function<void()> before_break_exit_;
   TerminalBackend() = default;
-  bool Open(std::string& error);
-  void ChooseColours();
+  bool Open(PaletteChoice palette, std::string& error);
+  void ChooseColours(PaletteChoice palette);
   void DefineExtraKeys();
 
   // Break signals (Ctrl-C, SIGINT, SIGTERM, SIGHUP): noted by the handlers, acted on here.
@@ -171,12 +214,16 @@ class TerminalBackend : public Backend {
   void RedrawAll();  // from the copy of the last presented screen, e.g. after a resize or a resume
   void TakeResume();
   uint8_t LookAsBefore(uint8_t attribute, char32_t glyph, int previous_attribute) const;
+  void EmitColour(int colour, bool foreground);
   void Emit(const char* sequence);
+  // The attribute bits that make a cell's background: 0x70, and the blink bit too with iCE colours.
+  int BackgroundBits() const { return look_.Ice ? 0xF0 : 0x70; }
   void Flush();
 
   ::screen* session_ = nullptr;
   bool active_ = false;
-  int colours_ = 0;  // 0: monochrome display
+  TerminalLook look_{ColourMode::Monochrome, false};
+  bool look_changed_ = false;  // every cell must be drawn anew at the next presenting
   OutputCapabilities output_;
   std::string pending_;      // output not yet written
   TerminalStyle style_;      // the style the terminal has now

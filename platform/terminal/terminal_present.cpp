@@ -54,7 +54,8 @@ void TerminalBackend::Present(const ScreenBuffer& screen) {
   CheckBreak();
   if (!active_) return;
   TakeResume();
-  const bool everything = !presented_ || screen.Rows() != shown_.Rows();
+  const bool everything = !presented_ || look_changed_ || screen.Rows() != shown_.Rows();
+  look_changed_ = false;
   DrawCells(screen, everything);
   shown_ = screen;
   presented_ = true;
@@ -121,7 +122,7 @@ void TerminalBackend::DrawCells(const ScreenBuffer& screen, bool everything) {
         const char32_t glyph = GlyphOf(cell.Character);
         const uint8_t attribute = LookAsBefore(cell.Attribute, glyph, previous_attribute);
         previous_attribute = attribute;
-        ChangeStyle(StyleOfAttribute(attribute, colours_));
+        ChangeStyle(StyleOfAttribute(attribute, look_));
         AppendUtf8(pending_, glyph);
       }
     }
@@ -131,8 +132,8 @@ void TerminalBackend::DrawCells(const ScreenBuffer& screen, bool everything) {
 // How a blank of this attribute looks: only its background (and a monochrome display's reverse and
 // underline) shows.
 TerminalStyle TerminalBackend::ErasedLook(uint8_t attribute) const {
-  TerminalStyle look = StyleOfAttribute(attribute, colours_);
-  look.Foreground = colours_ != 0 ? TerminalColourIndex(7, colours_) : -1;
+  TerminalStyle look = StyleOfAttribute(attribute, look_);
+  look.Foreground = look_.Mode != ColourMode::Monochrome ? TerminalColour(7, look_.Mode) : -1;
   look.Bold = false;
   look.Blink = false;
   return look;
@@ -145,12 +146,12 @@ std::optional<TerminalStyle> TerminalBackend::ClearInCommonBlank(const ScreenBuf
   for (int row = 1; row <= screen.Rows(); ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = screen.At(column, row);
-      if (GlyphOf(cell.Character) == U' ') ++blanks[cell.Attribute & 0x70];
+      if (GlyphOf(cell.Character) == U' ') ++blanks[cell.Attribute & BackgroundBits()];
     }
   }
   const uint8_t common = static_cast<uint8_t>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
   const TerminalStyle look = ErasedLook(static_cast<uint8_t>(common | 7));
-  const bool plain = !look.Reverse && !look.Underline && colours_ == 0;
+  const bool plain = !look.Reverse && !look.Underline && look_.Mode == ColourMode::Monochrome;
   if (!output_.ErasesInColour && !plain) {
     Emit(output_.Reset);
     Emit(output_.Clear);
@@ -191,12 +192,8 @@ void TerminalBackend::ChangeStyle(const TerminalStyle& style) {
   if (style.Blink && !from.Blink) Emit(output_.Blink);
   if (style.Underline && !from.Underline) Emit(output_.Underline);
   if (style.Reverse && !from.Reverse) Emit(output_.Reverse);
-  if (style.Foreground >= 0 && style.Foreground != from.Foreground) {
-    Emit(tiparm(output_.Foreground, style.Foreground));
-  }
-  if (style.Background >= 0 && style.Background != from.Background) {
-    Emit(tiparm(output_.Background, style.Background));
-  }
+  if (style.Foreground >= 0 && style.Foreground != from.Foreground) EmitColour(style.Foreground, true);
+  if (style.Background >= 0 && style.Background != from.Background) EmitColour(style.Background, false);
   style_ = style;
   style_known_ = true;
 }
@@ -211,6 +208,19 @@ void TerminalBackend::PlaceCursor(const CursorState& cursor) {
     cursor_visibility_ = visibility;
   }
   if (inside) Emit(tiparm(output_.MoveTo, cursor.Row - 1, cursor.Column - 1));
+}
+
+// The 16 ANSI colours as the terminal's description sets them; the VGA palette's colours in the
+// xterm forms, which the descriptions of 256-colour terminals give too and which no description
+// gives for exact RGB values.
+void TerminalBackend::EmitColour(int colour, bool foreground) {
+  if (colour < 16) {
+    Emit(tiparm(foreground ? output_.Foreground : output_.Background, colour));
+    return;
+  }
+  pending_ += "\x1b[";
+  pending_ += ColourParameters(colour, foreground);
+  pending_ += 'm';
 }
 
 void TerminalBackend::Emit(const char* sequence) {
@@ -232,9 +242,11 @@ void TerminalBackend::Flush() {
 // either may be drawn with the other colour (and, for a blank, the blink) of the cell before it:
 // fewer colour changes for the terminal, the same picture.
 uint8_t TerminalBackend::LookAsBefore(uint8_t attribute, char32_t glyph, int previous_attribute) const {
-  if (previous_attribute < 0 || colours_ == 0) return attribute;
-  if (glyph == U' ') return static_cast<uint8_t>((previous_attribute & 0x8F) | (attribute & 0x70));
-  if (glyph == U'\u2588') return static_cast<uint8_t>((attribute & 0x8F) | (previous_attribute & 0x70));
+  if (previous_attribute < 0 || look_.Mode == ColourMode::Monochrome) return attribute;
+  const int background = BackgroundBits();
+  const int rest = ~background & 0xFF;
+  if (glyph == U' ') return static_cast<uint8_t>((previous_attribute & rest) | (attribute & background));
+  if (glyph == U'\u2588') return static_cast<uint8_t>((attribute & rest) | (previous_attribute & background));
   return attribute;
 }
 

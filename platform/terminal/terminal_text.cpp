@@ -14,37 +14,34 @@ std::string SelectGraphicRendition(const TerminalStyle& style) {
   if (style.Underline) sequence += ";4";
   if (style.Blink) sequence += ";5";
   if (style.Reverse) sequence += ";7";
-  if (style.Foreground >= 0) {
-    sequence += style.Foreground < 8 ? ";3" : ";9";
-    sequence += std::to_string(style.Foreground % 8);
-  }
-  if (style.Background >= 0) {
-    sequence += style.Background < 8 ? ";4" : ";10";
-    sequence += std::to_string(style.Background % 8);
-  }
+  if (style.Foreground >= 0) sequence += ";" + ColourParameters(style.Foreground, true);
+  if (style.Background >= 0) sequence += ";" + ColourParameters(style.Background, false);
   sequence += 'm';
   return sequence;
 }
 
 // A blank that looks the same as the terminal's own empty cells on a dark terminal.
-bool IsPlainBlank(const Cell& cell, const TerminalStyle& style) {
+bool IsPlainBlank(const Cell& cell, const TerminalLook& look) {
   if (GlyphOf(cell.Character) != U' ') return false;
-  if (style.Background >= 0) return style.Background == 0;
+  const TerminalStyle style = StyleOfAttribute(cell.Attribute, look);
+  if (style.Background >= 0) return style.Background == TerminalColour(0, look.Mode);
   return !style.Underline && !style.Reverse;
 }
 
-void AppendRow(const ScreenBuffer& screen, int row, int terminal_colours, std::string& text) {
-  int last_column = kScreenColumns;
-  while (last_column >= 1) {
-    const Cell& cell = screen.At(last_column, row);
-    if (!IsPlainBlank(cell, StyleOfAttribute(cell.Attribute, terminal_colours))) break;
-    --last_column;
-  }
+// The last column of the row that shows anything; 0 for a row of plain blanks.
+int LastShownColumn(const ScreenBuffer& screen, int row, const TerminalLook& look) {
+  int column = kScreenColumns;
+  while (column >= 1 && IsPlainBlank(screen.At(column, row), look)) --column;
+  return column;
+}
+
+void AppendRow(const ScreenBuffer& screen, int row, const TerminalLook& look, std::string& text) {
+  const int last_column = LastShownColumn(screen, row, look);
   const TerminalStyle plain;
   TerminalStyle current = plain;
   for (int column = 1; column <= last_column; ++column) {
     const Cell& cell = screen.At(column, row);
-    const TerminalStyle style = StyleOfAttribute(cell.Attribute, terminal_colours);
+    const TerminalStyle style = StyleOfAttribute(cell.Attribute, look);
     if (style != current) {
       text += SelectGraphicRendition(style);
       current = style;
@@ -57,9 +54,13 @@ void AppendRow(const ScreenBuffer& screen, int row, int terminal_colours, std::s
 
 }  // namespace
 
-std::string ScreenAsText(const ScreenBuffer& screen, int terminal_colours) {
+std::string ScreenAsText(const ScreenBuffer& screen, const TerminalLook& look) {
+  int last_row = screen.Rows();
+  while (last_row > 1 && last_row != screen.Cursor().Row && LastShownColumn(screen, last_row, look) == 0) {
+    --last_row;
+  }
   std::string text;
-  for (int row = 1; row <= screen.Rows(); ++row) AppendRow(screen, row, terminal_colours, text);
+  for (int row = 1; row <= last_row; ++row) AppendRow(screen, row, look, text);
   return text;
 }
 

@@ -7,14 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace zarpo {
+#include "platform/terminal/palette_choice.h"
 
-// Which colours the terminal draws the PC palette with.
-enum class PaletteChoice {
-  Automatic,  // the VGA palette where the terminal can show it, else the ANSI colours
-  Vga,        // the VGA palette (the nearest of 256 colours, or the exact values on a truecolor terminal)
-  Ansi,       // the terminal's own 16 ANSI colours, for terminals whose palette is set to VGA
-};
+namespace zarpo {
 
 // How the blink bit of the shown files is drawn.
 enum class BlinkChoice {

@@ -47,7 +47,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
   }
 
   std::string error;
-  std::unique_ptr<TerminalBackend> terminal = TerminalBackend::Start(error);
+  std::unique_ptr<TerminalBackend> terminal = TerminalBackend::Start(options.Palette, error);
   if (!terminal) {
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;

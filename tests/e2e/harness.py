@@ -9,6 +9,10 @@ import uuid
 
 EXIT_MARK = "__ZARPO_EXIT__"
 
+# The xterm-256 entries that show PC colours 0-15 (the nearest to the VGA palette): what a
+# 256-colour terminal shows, and tmux captures, by default.
+VGA_256 = [16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231]
+
 
 class TmuxSession:
     """One program in a detached tmux session of the given size, on a private tmux server."""

@@ -46,7 +46,7 @@ void ShowLines(const std::deque<std::string>& lines, zarpo::ScreenBuffer& screen
 
 int main() {
   std::string error;
-  std::unique_ptr<zarpo::TerminalBackend> terminal = zarpo::TerminalBackend::Start(error);
+  std::unique_ptr<zarpo::TerminalBackend> terminal = zarpo::TerminalBackend::Start(zarpo::PaletteChoice::Automatic, error);
   if (!terminal) {
     std::fprintf(stderr, "input_probe: %s\n", error.c_str());
     return 1;

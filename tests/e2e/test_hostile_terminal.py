@@ -15,7 +15,7 @@ import sys
 import time
 import unittest
 
-from harness import TmuxSession, temp_dir
+from harness import VGA_256, TmuxSession, temp_dir
 
 ZARPOQ = None
 HEADLESS_SCREEN = None
@@ -55,8 +55,6 @@ HOSTILE_NAME = "\x1b]0;HACKED\x07\x1b[?1049h.ans"
 MODES = ("#{alternate_on} #{cursor_flag} #{insert_flag} #{keypad_cursor_flag} #{keypad_flag} "
          "#{mouse_any_flag} #{mouse_button_flag} #{mouse_standard_flag} #{mouse_all_flag} "
          "#{mouse_sgr_flag} #{mouse_utf8_flag} #{origin_flag} #{wrap_flag}")
-
-ANSI_OF_PC = [0, 4, 2, 6, 1, 5, 3, 7]
 
 
 def tmux(term, *args):
@@ -173,10 +171,9 @@ class HostileFilesInTerminal(unittest.TestCase):
             for column, (glyph, attribute) in enumerate(expected[row][:len(cells)]):
                 shown = cells[column]
                 place = f"row {row + 1} column {column + 1} ({glyph!r}, attribute {attribute:#04x})"
-                self.assertEqual(shown[2], ANSI_OF_PC[(attribute >> 4) & 7], "background at " + place)
+                self.assertEqual(shown[2], VGA_256[(attribute >> 4) & 7], "background at " + place)
                 if glyph != " ":  # a blank shows only its background
-                    self.assertEqual(shown[1], ANSI_OF_PC[attribute & 7] + (8 if attribute & 8 else 0),
-                                     "foreground at " + place)
+                    self.assertEqual(shown[1], VGA_256[attribute & 15], "foreground at " + place)
                     self.assertEqual(shown[3], bool(attribute & 0x80), "blink at " + place)
 
     def show_and_check(self, directory, arguments):

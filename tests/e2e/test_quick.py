@@ -19,8 +19,8 @@ def write_art(directory, name, data):
 
 
 def blue_background(line):
-    """True when the captured line sets a blue background (ANSI colour 4)."""
-    return re.search(r"\x1b\[[0-9;]*(?<![0-9])44[;m]", line) is not None
+    """True when the captured line sets the VGA blue background (xterm-256 colour 19)."""
+    return re.search(r"\x1b\[[0-9;]*(?<![0-9])48;5;19[;m]", line) is not None
 
 
 @unittest.skipUnless(subprocess.run(["which", "tmux"], capture_output=True).returncode == 0, "no tmux")
@@ -34,8 +34,8 @@ class QuickViewerInTerminal(unittest.TestCase):
             # the picture's rows are all on blue: tmux sets the background once and keeps it
             picture = "\n".join(term.screen_with_colours().split("\n")[:24])
             self.assertTrue(blue_background(picture), repr(picture[:200]))
-            self.assertIsNone(re.search(r"\x1b\[[0-9;]*(?<![0-9])(4[0-35-9]|10[0-7])[;m]", picture))
-            self.assertIn("\x1b[91m██████", picture, "bright red block letters")
+            self.assertEqual(set(re.findall(r"48;5;([0-9]+)", picture)), {"19"}, "no other background")
+            self.assertIn("\x1b[38;5;203m██████", picture, "bright red block letters")
             term.keys("y")
             lines = term.wait_for("Press any key!")
             self.assertIn("Thank you for watching", lines[20])

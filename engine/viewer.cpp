@@ -34,6 +34,13 @@ bool Viewer::OpenShownFile(const std::string& DirectoryPrefix, const std::string
   return !open_failed_;
 }
 
+// A SAUCE record at the file's end is no part of the picture; its flags may ask for iCE colours.
+void Viewer::TakeSauceRecord() {
+  const std::optional<SauceRecord> record = ReadSauce(state_.ShownFile.OpenedPath());
+  if (record) state_.ShownFile.EndAt(record->Start);
+  platform_.Display().SetIceColours(ShowsIceColours(blink_choice_, record));
+}
+
 void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string& FileName,
                           const std::string& CaptionText, uint16_t BaudRate, uint8_t EscTranslate,
                           bool BlankScreen) {
@@ -50,6 +57,7 @@ void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string&
   platform_.SetForeground(7);
   platform_.SetBackground(0);
   if (BlankScreen) platform_.ClearWindow();
+  TakeSauceRecord();
   state_.StatusLine = ToScreenText(FileName) + " " + CaptionText;
   SetUpPacing(BaudRate);
   platform_.StopTone();

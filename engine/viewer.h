@@ -9,6 +9,7 @@
 
 #include "engine/display_state.h"
 #include "engine/music_player.h"
+#include "engine/sauce.h"
 #include "platform/platform.h"
 
 namespace zarpo {
@@ -23,6 +24,9 @@ class Viewer {
                         uint8_t EscTranslate, bool Nonstop, bool PlayMusic, bool BlankScreen,
                         bool PromptAfterView);
 
+  // How the blink bit of the files shown from now on is drawn.
+  void SetBlinkChoice(BlinkChoice choice) { blink_choice_ = choice; }
+
   const DisplayState& State() const { return state_; }
   // Whether the last ViewAnsiFile could not open its file (and reported it).
   bool OpenFailed() const { return open_failed_; }
@@ -36,6 +40,7 @@ class Viewer {
   void SetUpDisplay(const std::string& DirectoryPrefix, const std::string& FileName,
                     const std::string& CaptionText, uint16_t BaudRate, uint8_t EscTranslate,
                     bool BlankScreen);
+  void TakeSauceRecord();
   void ShowBlocks();
   void WriteOrdinaryRun();
   void ClassifyBytes();
@@ -78,6 +83,7 @@ class Viewer {
   DisplayState state_;
   bool read_failed_ = false;
   bool open_failed_ = false;
+  BlinkChoice blink_choice_ = BlinkChoice::AsFileAsks;
   // How an unpaced display may take each byte without a step of its own.
   enum class ByteClass : uint8_t { Glyph, ConsoleControl, NeedsStep };
   std::array<ByteClass, 256> byte_class_{};

@@ -75,6 +75,7 @@ bool BlockFile::Read(uint8_t* destination, size_t count, size_t& got) {
     const size_t offset = static_cast<size_t>(position_ - buffer_start_);
     size_t take = buffer_bytes_ - offset;
     if (take > count - got) take = count - got;
+    if (take > size_ - position_) take = static_cast<size_t>(size_ - position_);
     std::memcpy(destination + got, buffer_.get() + offset, take);
     got += take;
     position_ += take;

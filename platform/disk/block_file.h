@@ -29,6 +29,10 @@ class BlockFile {
   // read error; error then names it.
   bool Read(uint8_t* destination, size_t count, size_t& got);
   bool Seek(uint64_t position);
+  // Makes the file end at this position (when it is before the end): the bytes after it are not read.
+  void EndAt(uint64_t position) {
+    if (position < size_) size_ = position;
+  }
   uint64_t Position() const { return position_; }
   uint64_t Size() const { return size_; }
   bool AtEnd() const { return position_ >= size_; }

@@ -7,16 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/sauce.h"
 #include "platform/terminal/palette_choice.h"
 
 namespace zarpo {
-
-// How the blink bit of the shown files is drawn.
-enum class BlinkChoice {
-  AsFileAsks,  // iCE colours when the file's SAUCE record asks for non-blink mode, else blinking
-  Ice,         // always iCE colours: the blink bit is a bright background
-  Blink,       // always blinking
-};
 
 struct LongOptions {
   bool Help = false;

@@ -8,6 +8,7 @@
 #include "platform/screen_text.h"
 #include "platform/speaker/sdl_speaker.h"
 #include "platform/terminal/terminal.h"
+#include "programs/quick/sauce_info.h"
 #include "programs/quick/usage_screens.h"
 
 namespace zarpo {
@@ -45,6 +46,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     std::printf("%s %s\n", program_name.c_str(), ZARPO_VERSION);
     return 0;
   }
+  if (options.Info) return PrintSauceInfo(line.Arguments, stdout, stderr);
 
   std::string error;
   std::unique_ptr<TerminalBackend> terminal = TerminalBackend::Start(options.Palette, error);
@@ -62,6 +64,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     std::exit(2);
   });
   Viewer viewer(platform);
+  viewer.SetBlinkChoice(options.Blink);
   const int code = body(platform, viewer, line.Arguments);
   platform.PresentNow();
   speaker.reset();

@@ -1,0 +1,121 @@
+#include "programs/quick/sauce_info.h"
+
+#include <array>
+
+#include "platform/cp437.h"
+#include "platform/disk/block_file.h"
+#include "platform/disk/directory_search.h"
+#include "programs/quick/view_options.h"
+
+namespace zarpo {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kDataTypes = {"None",       "Character", "Bitmap",  "Vector",    "Audio",
+                                                        "BinaryText", "XBin",      "Archive", "Executable"};
+constexpr std::array<std::string_view, 9> kCharacterTypes = {"ASCII",  "ANSi", "ANSiMation", "RIP script", "PCBoard",
+                                                             "Avatar", "HTML", "Source",     "TundraDraw"};
+constexpr std::array<std::string_view, 4> kLetterSpacing = {"legacy", "8-pixel", "9-pixel", "invalid"};
+constexpr std::array<std::string_view, 4> kAspectRatio = {"legacy", "stretched", "square", "invalid"};
+constexpr uint8_t kCharacterData = 1;
+
+// Code page 437 bytes as UTF-8 glyphs; control bytes (and NUL) as "?".
+std::string Shown(std::string_view bytes) {
+  std::string text;
+  for (const char byte : bytes) {
+    const auto value = static_cast<uint8_t>(byte);
+    if (value < 32 || value == 127) {
+      text += '?';
+    } else {
+      AppendUtf8(text, GlyphOf(value));
+    }
+  }
+  return text;
+}
+
+// "  Label:" and the value in the column after the longest label; an empty label continues the line before.
+std::string Line(std::string_view label, const std::string& value) {
+  constexpr size_t kValueColumn = 14;
+  std::string line = "  " + std::string(label) + (label.empty() ? " " : ":");
+  line.append(kValueColumn - line.size(), ' ');
+  return line + value + "\n";
+}
+
+std::string DateText(const std::string& date) {
+  const bool digits = date.size() == 8 && date.find_first_not_of("0123456789") == std::string::npos;
+  return digits ? date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2) : Shown(date);
+}
+
+std::string TypeText(const SauceRecord& record) {
+  const std::string data = record.DataType < kDataTypes.size() ? std::string(kDataTypes[record.DataType])
+                                                                : "type " + std::to_string(record.DataType);
+  if (record.DataType == kCharacterData && record.FileType < kCharacterTypes.size()) {
+    return data + ", " + std::string(kCharacterTypes[record.FileType]);
+  }
+  return data + ", file type " + std::to_string(record.FileType);
+}
+
+std::string FlagsText(const SauceRecord& record) {
+  std::string text = std::to_string(record.Flags) + " (";
+  text += AsksForIceColours(record) ? "iCE colours" : (record.Flags & 1) != 0 ? "non-blink" : "blinking";
+  text += ", " + std::string(kLetterSpacing[(record.Flags >> 1) & 3]) + " letter spacing";
+  text += ", " + std::string(kAspectRatio[(record.Flags >> 3) & 3]) + " aspect ratio)";
+  return text;
+}
+
+// The files that one argument names: its matches when it holds wildcards, else itself.
+std::vector<std::string> NamedFiles(const std::string& argument) {
+  if (argument.find_first_of("*?") == std::string::npos) return {argument};
+  std::vector<std::string> names;
+  const size_t slash = argument.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : argument.substr(0, slash + 1);
+  DirectorySearch search;
+  for (int status = search.FindFirstMatch(argument, FileAttribute::Archive); status == SearchStatus::Found;
+       status = search.FindNextMatch()) {
+    names.push_back(directory + search.Match().Name);
+  }
+  if (names.empty()) names.push_back(argument);  // reported as not found
+  return names;
+}
+
+}  // namespace
+
+std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord>& record) {
+  const std::string shown_name = Shown(ToScreenText(name));
+  if (!record) return shown_name + ": no SAUCE record\n";
+  std::string text = shown_name + "\n";
+  text += Line("Title", Shown(record->Title));
+  text += Line("Author", Shown(record->Author));
+  text += Line("Group", Shown(record->Group));
+  text += Line("Date", DateText(record->Date));
+  text += Line("Type", TypeText(*record));
+  text += Line("Size", std::to_string(record->TypeInfo[0]) + " x " + std::to_string(record->TypeInfo[1]) +
+                           " (width x lines), " + std::to_string(record->FileSize) + " bytes");
+  text += Line("Flags", FlagsText(*record));
+  text += Line("Font", Shown(record->FontName));
+  for (size_t line = 0; line < record->Comments.size(); ++line) {
+    text += Line(line == 0 ? "Comments" : "", Shown(record->Comments[line]));
+  }
+  return text;
+}
+
+int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* errors) {
+  int code = 0;
+  for (const std::string& argument : arguments) {
+    if (IsSwitch(argument)) continue;
+    for (const std::string& name : NamedFiles(argument)) {
+      BlockFile file;
+      if (file.Open(name) != BlockFile::OpenResult::Opened) {
+        std::fprintf(errors, "%s: cannot be opened\n", Shown(ToScreenText(name)).c_str());
+        code = 1;
+        continue;
+      }
+      file.Close();
+      const std::string text = SauceInfoText(name, ReadSauce(name));
+      std::fwrite(text.data(), 1, text.size(), out);
+    }
+  }
+  return code;
+}
+
+}  // namespace zarpo

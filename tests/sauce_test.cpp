@@ -1,0 +1,229 @@
+// SAUCE records: parsing the record at a file's end, the iCE colours it asks for, the viewer's use of
+// it, and --info's text.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/sauce.h"
+#include "programs/quick/sauce_info.h"
+#include "test_support.h"
+
+namespace zarpo {
+namespace {
+
+// The fields of a record to build; the bytes of a text field are padded with blanks.
+struct RecordFields {
+  std::string Title = "Harbour at Dusk";
+  std::string Author = "kelvora";
+  std::string Group = "ZARPO crew";
+  std::string Date = "19960504";
+  uint8_t DataType = 1;
+  uint8_t FileType = 1;
+  uint16_t Width = 80;
+  uint16_t Lines = 25;
+  uint8_t Flags = 1;
+  std::string FontName = "IBM VGA";
+  std::vector<std::string> Comments;
+  std::string Id = "SAUCE00";
+  int CommentCount = -1;  // as stored; -1: the number of comments
+};
+
+std::string Padded(std::string text, size_t length, char pad = ' ') {
+  text.resize(length, pad);
+  return text;
+}
+
+std::string LittleEndian(uint32_t value, size_t bytes) {
+  std::string text;
+  for (size_t i = 0; i < bytes; ++i) text += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return text;
+}
+
+// Ctrl-Z, the comment block when there are comments, and the 128-byte record.
+std::string SauceBytes(const RecordFields& fields, uint32_t file_size) {
+  std::string bytes = "\x1a";
+  if (!fields.Comments.empty()) {
+    bytes += "COMNT";
+    for (const std::string& line : fields.Comments) bytes += Padded(line, 64);
+  }
+  const int count = fields.CommentCount >= 0 ? fields.CommentCount : static_cast<int>(fields.Comments.size());
+  std::string record = Padded(fields.Id, 7) + Padded(fields.Title, 35) + Padded(fields.Author, 20) +
+                       Padded(fields.Group, 20) + Padded(fields.Date, 8) + LittleEndian(file_size, 4) +
+                       static_cast<char>(fields.DataType) + static_cast<char>(fields.FileType) +
+                       LittleEndian(fields.Width, 2) + LittleEndian(fields.Lines, 2) + LittleEndian(0, 4) +
+                       static_cast<char>(count) + static_cast<char>(fields.Flags) +
+                       Padded(fields.FontName, 22, '\0');
+  return bytes + record;
+}
+
+std::string ArtWithSauce(const std::string& art, const RecordFields& fields) {
+  return art + SauceBytes(fields, static_cast<uint32_t>(art.size()));
+}
+
+std::optional<SauceRecord> Parse(const std::string& file) { return ParseSauce(file, file.size()); }
+
+TEST(Sauce, RecordsAreReadWhereTheyAreAndNothingElseIs) {
+  RecordFields with_comments;
+  with_comments.Comments = {"first line of notes", "second"};
+  const std::string art = "\x1b[1;33mHello";
+  const std::string file = ArtWithSauce(art, with_comments);
+  const std::optional<SauceRecord> record = Parse(file);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Title, "Harbour at Dusk");
+  EXPECT_EQ(record->Author, "kelvora");
+  EXPECT_EQ(record->Group, "ZARPO crew");
+  EXPECT_EQ(record->Date, "19960504");
+  EXPECT_EQ(record->FileSize, art.size());
+  EXPECT_EQ(record->DataType, 1);
+  EXPECT_EQ(record->FileType, 1);
+  EXPECT_EQ(record->TypeInfo[0], 80);
+  EXPECT_EQ(record->TypeInfo[1], 25);
+  EXPECT_EQ(record->Flags, 1);
+  EXPECT_EQ(record->FontName, "IBM VGA");
+  EXPECT_EQ(record->Comments, (std::vector<std::string>{"first line of notes", "second"}));
+  EXPECT_EQ(record->Start, art.size() + 1) << "the comment block begins after Ctrl-Z";
+
+  const std::optional<SauceRecord> plain = Parse(ArtWithSauce(art, RecordFields{}));
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(plain->Comments.empty());
+  EXPECT_EQ(plain->Start, art.size() + 1);
+
+  RecordFields missing_block;
+  missing_block.CommentCount = 3;  // the record says 3 lines, but no block stands before it
+  const std::optional<SauceRecord> no_block = Parse(ArtWithSauce(std::string(300, 'x'), missing_block));
+  ASSERT_TRUE(no_block);
+  EXPECT_TRUE(no_block->Comments.empty());
+  EXPECT_EQ(no_block->Start, 301u);
+
+  const std::string record_only = SauceBytes(RecordFields{}, 0).substr(1);
+  ASSERT_EQ(record_only.size(), 128u);
+  ASSERT_TRUE(Parse(record_only)) << "a file of exactly one record";
+  EXPECT_EQ(Parse(record_only)->Start, 0u);
+
+  RecordFields foreign;
+  foreign.Id = "SAUCE01";
+  for (const std::string& no_record : {std::string(), std::string("SAUCE00"), record_only.substr(1),
+                                       file.substr(0, file.size() - 1), ArtWithSauce(art, foreign),
+                                       std::string(500, 'x'), record_only + "\n"}) {
+    EXPECT_FALSE(Parse(no_record)) << no_record.size() << " bytes";
+  }
+}
+
+TEST(Sauce, ControlBytesStayBytesInTheRecordAndBecomeQuestionMarksInTheInfo) {
+  RecordFields hostile;
+  hostile.Title = "\x1b]0;owned\x07\x1b[2J";
+  hostile.Author = std::string("\0\x9b" "31m", 5);
+  hostile.Group = "\x7f\x0d\x0a";
+  hostile.Date = "1996\x1b[5n";
+  hostile.FontName = "\x1b" "c";
+  hostile.Comments = {"\x1bP$q\x1b\\"};
+  const std::optional<SauceRecord> record = Parse(ArtWithSauce("x", hostile));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Title, "\x1b]0;owned\x07\x1b[2J");
+  const std::string info = SauceInfoText("hostile\x1b[?1049h.ans", record);
+  for (const char byte : info) {
+    const auto value = static_cast<unsigned char>(byte);
+    EXPECT_TRUE(value >= 32 || byte == '\n') << "control byte " << int{value} << " in\n" << info;
+  }
+  EXPECT_NE(info.find("?]0;owned??[2J"), std::string::npos) << info;
+  EXPECT_NE(info.find("\u00a231m"), std::string::npos) << "CSI byte 155 is the cent glyph: " << info;
+  EXPECT_NE(info.find("hostile?[?1049h.ans"), std::string::npos) << info;
+}
+
+TEST(Sauce, IceColoursWhenTheFlagIsSetOnACharacterFormatOrForcedByTheUser) {
+  struct Case {
+    uint8_t DataType;
+    uint8_t FileType;
+    uint8_t Flags;
+    bool Ice;
+  };
+  const Case cases[] = {
+      {1, 1, 0x01, true},  {1, 1, 0x00, false}, {1, 1, 0x12, false}, {1, 1, 0x13, true},
+      {1, 0, 0x01, true},  {1, 2, 0x01, true},  {1, 4, 0x01, true},  {1, 5, 0x01, true},
+      {1, 8, 0x01, true},  {1, 3, 0x01, false}, {1, 6, 0x01, false}, {1, 9, 0x01, false},
+      {5, 80, 0x01, true}, {2, 1, 0x01, false}, {0, 1, 0x01, false},
+  };
+  for (const Case& c : cases) {
+    RecordFields fields;
+    fields.DataType = c.DataType;
+    fields.FileType = c.FileType;
+    fields.Flags = c.Flags;
+    const std::optional<SauceRecord> record = Parse(ArtWithSauce("art", fields));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(AsksForIceColours(*record), c.Ice)
+        << "data type " << int{c.DataType} << ", file type " << int{c.FileType} << ", flags " << int{c.Flags};
+    EXPECT_EQ(ShowsIceColours(BlinkChoice::AsFileAsks, record), c.Ice);
+    EXPECT_TRUE(ShowsIceColours(BlinkChoice::Ice, record));
+    EXPECT_FALSE(ShowsIceColours(BlinkChoice::Blink, record));
+  }
+  EXPECT_FALSE(ShowsIceColours(BlinkChoice::AsFileAsks, std::nullopt));
+  EXPECT_TRUE(ShowsIceColours(BlinkChoice::Ice, std::nullopt));
+}
+
+TEST(Sauce, TheViewerSetsIceColoursPerFileAndNeverShowsTheRecord) {
+  EngineRig rig;
+  RecordFields ice;
+  ice.Comments = {"notes"};
+  // No Ctrl-Z before the record: it still is no part of the picture.
+  rig.Interpret("\x1b[5;41mlit" + SauceBytes(ice, 3).substr(1));
+  EXPECT_TRUE(rig.backend.IceColours());
+  EXPECT_EQ(rig.Row(1), "lit");
+  EXPECT_EQ(rig.At(1, 1).Attribute, 0xC7) << "the screen keeps the blink bit";
+  EXPECT_EQ(rig.Row(2), "");
+
+  rig.Interpret("plain");
+  EXPECT_FALSE(rig.backend.IceColours()) << "until the next file";
+  RecordFields blinking;
+  blinking.Flags = 0;
+  rig.Interpret(ArtWithSauce("blinks", blinking));
+  EXPECT_FALSE(rig.backend.IceColours());
+  EXPECT_EQ(rig.Row(1), "blinks");
+
+  rig.viewer.SetBlinkChoice(BlinkChoice::Ice);
+  rig.Interpret("plain");
+  EXPECT_TRUE(rig.backend.IceColours());
+  rig.viewer.SetBlinkChoice(BlinkChoice::Blink);
+  rig.Interpret(ArtWithSauce("art", ice));
+  EXPECT_FALSE(rig.backend.IceColours());
+}
+
+TEST(Sauce, InfoPrintsEachNamedFileOrSaysItHasNoRecord) {
+  TempDir dir;
+  RecordFields fields;
+  fields.Comments = {"drawn for the harbour pack", "with thanks"};
+  dir.Write("harbour.ans", ArtWithSauce("art", fields));
+  dir.Write("plain.ans", "just art");
+  dir.Write("tiny.ans", "x");
+  std::FILE* out = std::tmpfile();
+  std::FILE* errors = std::tmpfile();
+  const int code = PrintSauceInfo({dir.Path() + "HARBOUR.ANS", "/M", dir.Path() + "p*.ans", dir.Path() + "tiny.ans",
+                                   dir.Path() + "missing.ans"},
+                                  out, errors);
+  const auto contents = [](std::FILE* file) {
+    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
+    return text;
+  };
+  EXPECT_EQ(contents(out), dir.Path() + "HARBOUR.ANS\n"
+                           "  Title:      Harbour at Dusk\n"
+                           "  Author:     kelvora\n"
+                           "  Group:      ZARPO crew\n"
+                           "  Date:       1996-05-04\n"
+                           "  Type:       Character, ANSi\n"
+                           "  Size:       80 x 25 (width x lines), 3 bytes\n"
+                           "  Flags:      1 (iCE colours, legacy letter spacing, legacy aspect ratio)\n"
+                           "  Font:       IBM VGA\n"
+                           "  Comments:   drawn for the harbour pack\n"
+                           "              with thanks\n" +
+                               dir.Path() + "plain.ans: no SAUCE record\n" + dir.Path() +
+                               "tiny.ans: no SAUCE record\n");
+  EXPECT_EQ(contents(errors), dir.Path() + "missing.ans: cannot be opened\n");
+  EXPECT_EQ(code, 1);
+}
+
+}  // namespace
+}  // namespace zarpo

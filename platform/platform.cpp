@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "platform/frames.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -178,38 +180,9 @@ void Platform::FillArea(int left, int top, int right, int bottom, uint8_t attrib
 }
 
 void Platform::DrawBox(int left, int top, int right, int bottom, uint8_t attribute, int style) {
-  // Corner and line bytes of the PC character set: top-left, top, top-right, side, bottom-left,
-  // bottom-right.
-  struct Frame {
-    uint8_t TopLeft, Horizontal, TopRight, Vertical, BottomLeft, BottomRight;
-  };
-  static constexpr Frame kFrames[] = {
-      {' ', ' ', ' ', ' ', ' ', ' '},  // 0: blank
-      {218, 196, 191, 179, 192, 217},  // 1: single line
-      {201, 205, 187, 186, 200, 188},  // 2: double line
-      {213, 205, 184, 179, 212, 190},  // 3: double across, single down
-      {214, 196, 183, 186, 211, 189},  // 4: single across, double down
-  };
-  const Frame& frame = kFrames[style >= 0 && style <= 4 ? style : 1];
-  if (left >= right || top >= bottom) return;
-  const auto put = [&](int column, int row, uint8_t character) {
-    if (column >= 1 && column <= kScreenColumns && row >= 1 && row <= screen_.Rows()) {
-      screen_.Put(column, row, character, attribute);
-    }
-  };
-  for (int column = left + 1; column < right; ++column) {
-    put(column, top, frame.Horizontal);
-    put(column, bottom, frame.Horizontal);
-  }
-  for (int row = top + 1; row < bottom; ++row) {
-    put(left, row, frame.Vertical);
-    put(right, row, frame.Vertical);
-  }
-  put(left, top, frame.TopLeft);
-  put(right, top, frame.TopRight);
-  put(left, bottom, frame.BottomLeft);
-  put(right, bottom, frame.BottomRight);
-  screen_.Touch();
+  FrameCharacters frame{};
+  if (!FrameOfStyle(style, frame)) FrameOfStyle(1, frame);  // an unknown style draws single lines
+  DrawFrameOn(screen_, left, top, right, bottom, attribute, frame);
 }
 
 void Platform::RestoreScreen(const ScreenCopy& copy) { screen_.CopyContentsFrom(copy.Saved); }

@@ -3,25 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/frames.h"
+
 namespace zarpo {
 
 namespace {
 
-struct FrameCharacters {
-  uint8_t TopLeft, Across, TopRight, Side, BottomLeft, BottomRight;
-};
-
 // Styles 0-4 of the frames; any other style is drawn with its own character code.
-constexpr FrameCharacters kFrameStyles[] = {
-    {' ', ' ', ' ', ' ', ' ', ' '},
-    {218, 196, 191, 179, 192, 217},
-    {201, 205, 187, 186, 200, 188},
-    {213, 205, 184, 179, 212, 190},
-    {214, 196, 183, 186, 211, 189},
-};
-
-FrameCharacters FrameOfStyle(int style) {
-  if (style >= 0 && style <= 4) return kFrameStyles[style];
+FrameCharacters FrameOfKitStyle(int style) {
+  FrameCharacters frame{};
+  if (FrameOfStyle(style, frame)) return frame;
   const auto character = static_cast<uint8_t>(style);
   return {character, character, character, character, character, character};
 }
@@ -48,28 +39,8 @@ void WindowToolkit::BlankArea(int left, int top, int right, int bottom, int fore
 
 void WindowToolkit::DrawFrame(int left, int top, int right, int bottom, int foreground, int background,
                               int style) {
-  if (left >= right || top >= bottom) return;
-  const FrameCharacters frame = FrameOfStyle(style);
-  const uint8_t attribute = AttributeOf(foreground, background);
-  ScreenBuffer& screen = platform_.Screen();
-  const auto put = [&](int column, int row, uint8_t character) {
-    if (column >= 1 && column <= kScreenColumns && row >= 1 && row <= screen.Rows()) {
-      screen.Put(column, row, character, attribute);
-    }
-  };
-  for (int column = left + 1; column < right; ++column) {
-    put(column, top, frame.Across);
-    put(column, bottom, frame.Across);
-  }
-  for (int row = top + 1; row < bottom; ++row) {
-    put(left, row, frame.Side);
-    put(right, row, frame.Side);
-  }
-  put(left, top, frame.TopLeft);
-  put(right, top, frame.TopRight);
-  put(left, bottom, frame.BottomLeft);
-  put(right, bottom, frame.BottomRight);
-  screen.Touch();
+  DrawFrameOn(platform_.Screen(), left, top, right, bottom, AttributeOf(foreground, background),
+              FrameOfKitStyle(style));
 }
 
 void WindowToolkit::DrawFilledFrame(int left, int top, int right, int bottom, int foreground,
@@ -80,7 +51,7 @@ void WindowToolkit::DrawFilledFrame(int left, int top, int right, int bottom, in
 
 void WindowToolkit::DrawRule(int left, int right, int row, int foreground, int background, int style) {
   if (right < left) return;
-  const std::string line(static_cast<size_t>(right - left + 1), static_cast<char>(FrameOfStyle(style).Across));
+  const std::string line(static_cast<size_t>(right - left + 1), static_cast<char>(FrameOfKitStyle(style).Across));
   WriteAt(left, row, foreground, background, line);
 }
 

@@ -235,8 +235,12 @@ void TerminalBackend::SleepUntilUs(int64_t deadline_us) {
     const int result = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
     CheckBreak();
     if (result != EINTR) return;
-    // Woken by a signal such as a resize: redraw now; keys read meanwhile wait for the next poll.
-    if (active_) ReadAvailableInput(early_keys_);
+    // Woken by a signal such as a resize or a resume: redraw now; keys read meanwhile wait for the
+    // next poll.
+    if (active_) {
+      TakeResume();
+      ReadAvailableInput(early_keys_);
+    }
   }
 }
 

@@ -1,0 +1,211 @@
+"""What the terminal keeps showing: the VGA colours, iCE colours from a file's SAUCE record, the rows
+left above the prompt, and the whole emulated screen again after a resize or a suspend. The real
+zarpoq in tmux; the reference screens come from the same run on the headless back end.
+
+Usage: test_screen_kept.py ZARPOQ HEADLESS_SCREEN"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+from harness import EXIT_MARK, TmuxSession, temp_dir
+
+ZARPOQ = None
+HEADLESS_SCREEN = None
+
+
+def write_art(directory, name, data):
+    with open(os.path.join(directory, name), "wb") as art:
+        art.write(data)
+
+
+def sauce(non_blink):
+    """Ctrl-Z and a SAUCE record of ANSi character art, with or without the non-blink flag."""
+    record = (b"SAUCE00" + b"Lit windows".ljust(35) + b"kelvora".ljust(20) + b"".ljust(20) + b"19960504"
+              + bytes(4) + bytes([1, 1]) + (80).to_bytes(2, "little") + (25).to_bytes(2, "little")
+              + bytes(4) + bytes([0, 1 if non_blink else 0]) + b"IBM VGA".ljust(22, b"\0"))
+    assert len(record) == 128
+    return b"\x1a" + record
+
+
+def reference_rows(arguments, cwd):
+    """The glyphs of the emulated screen at the first wait for a key, row by row."""
+    output = subprocess.run([HEADLESS_SCREEN] + arguments, cwd=cwd, capture_output=True, check=True).stdout
+    return [line.split("\t")[0].rstrip(" ") for line in output.decode("utf-8").rstrip("\n").split("\n")]
+
+
+def pane_rows(term, rows=25):
+    return [line[:80].rstrip(" ") for line in term.screen()[:rows]]
+
+
+def settle(term, expected, timeout=5.0):
+    """Waits until the pane's top 80 x 25 cells show the expected rows; returns what they show."""
+    deadline = time.time() + timeout
+    while True:
+        shown = pane_rows(term, len(expected))
+        if shown == expected or time.time() > deadline:
+            return shown
+        time.sleep(0.05)
+
+
+def blink_set(styles):
+    """Whether the SGR sequences in the text turn blinking on (5 as a parameter of its own, not
+    inside a 38;5;N or 48;5;N colour)."""
+    for parameters in re.findall(r"\x1b\[([0-9;]*)m", styles):
+        numbers = parameters.split(";")
+        i = 0
+        while i < len(numbers):
+            if numbers[i] in ("38", "48") and i + 1 < len(numbers):
+                i += 3 if numbers[i + 1] == "5" else 5
+                continue
+            if numbers[i] == "5":
+                return True
+            i += 1
+    return False
+
+
+def resize(term, width, height):
+    term._tmux("resize-window", "-t", term.name, "-x", str(width), "-y", str(height))
+
+
+@unittest.skipUnless(subprocess.run(["which", "tmux"], capture_output=True).returncode == 0, "no tmux")
+class ColoursInTerminal(unittest.TestCase):
+    ART = b"\x1b[0;33mBROWN \x1b[1;30mGREY"
+
+    def coloured_screen(self, arguments, env=None):
+        with temp_dir() as directory:
+            write_art(directory, "wood.ans", self.ART)
+            with TmuxSession([ZARPOQ] + arguments + ["wood.ans"], cwd=directory, env=env) as term:
+                term.wait_for("Press any key!")
+                capture = term.screen_with_colours()
+                term.keys("Enter")
+                self.assertEqual(term.wait_exit(), 0)
+                return capture
+
+    def test_brown_and_dark_grey_in_each_palette(self):
+        for arguments, env, brown, grey in [
+                ([], None, "38;5;130", "38;5;240"),
+                ([], {"COLORTERM": "truecolor"}, "38;2;170;85;0", "38;2;85;85;85"),
+                (["--palette=ansi"], {"COLORTERM": "truecolor"}, "33", "90"),
+                (["--palette=vga"], {"TERM": "xterm"}, "38;5;130", "38;5;240")]:
+            with self.subTest(arguments=arguments, env=env):
+                capture = self.coloured_screen(arguments, env)
+                self.assertRegex(capture, r"\x1b\[[0-9;]*(?<![0-9])" + re.escape(brown) + r"m(\x1b\[[0-9;]*m)*BROWN")
+                self.assertRegex(capture, r"\x1b\[[0-9;]*(?<![0-9])" + re.escape(grey) + r"m(\x1b\[[0-9;]*m)*GREY")
+
+    def test_ice_colours_from_the_sauce_record_and_blink_when_forced(self):
+        with temp_dir() as directory:
+            write_art(directory, "ice.ans", b"\x1b[5;41mLIT\x1b[0m" + sauce(non_blink=True))
+            for arguments, background, blinks in [([], "48;5;203", False), (["--blink"], "48;5;124", True)]:
+                with self.subTest(arguments=arguments):
+                    with TmuxSession([ZARPOQ] + arguments + ["ice.ans"], cwd=directory) as term:
+                        term.wait_for("Press any key!")
+                        first_row = term.screen_with_colours().split("\n")[0]
+                        self.assertEqual(pane_rows(term, 2), ["LIT", ""], "the record is not shown")
+                        term.keys("Enter")
+                        self.assertEqual(term.wait_exit(), 0)
+                    self.assertIn(background, first_row)
+                    self.assertEqual(blink_set(first_row.split("LIT")[0]), blinks, repr(first_row))
+
+    def test_info_prints_the_record(self):
+        with temp_dir() as directory:
+            write_art(directory, "ice.ans", b"art" + sauce(non_blink=True))
+            result = subprocess.run([ZARPOQ, "--info", "ice.ans"], cwd=directory, capture_output=True,
+                                    text=True, stdin=subprocess.DEVNULL)
+            self.assertEqual(result.returncode, 0)
+            self.assertIn("Title:      Lit windows", result.stdout)
+            self.assertIn("iCE colours", result.stdout)
+
+
+@unittest.skipUnless(subprocess.run(["which", "tmux"], capture_output=True).returncode == 0, "no tmux")
+class ScreenKeptInTerminal(unittest.TestCase):
+    maxDiff = None
+
+    def test_usage_screen_leaves_every_row_above_the_prompt(self):
+        with TmuxSession([ZARPOQ]) as term:
+            self.assertEqual(term.wait_exit(), 0)
+            lines = term.screen()
+            self.assertIn("ZARPO Quick 2.0", lines[0])
+            self.assertIn("No Parameters were specified on command line!", lines[16])
+            self.assertTrue(lines[23].startswith(EXIT_MARK), "the prompt comes on the row below the cursor")
+
+    def resize_and_compare(self, term, expected):
+        for width, height in [(60, 20), (100, 30), (80, 25)]:
+            resize(term, width, height)
+            rows = min(height, 25)
+            shown = settle(term, [row[:width].rstrip(" ") for row in expected[:rows]])
+            self.assertEqual(shown, [row[:width].rstrip(" ") for row in expected[:rows]], f"at {width}x{height}")
+
+    def test_resize_at_the_final_wait_and_in_the_file_menu(self):
+        with temp_dir() as directory:
+            write_art(directory, "a.ans", b"\x1b[1;33;44m" + b"resized picture " * 100)
+            expected = reference_rows(["a.ans"], directory)
+            with TmuxSession([ZARPOQ, "/F", "a.ans"], cwd=directory) as term:
+                term.wait_for("Press any key!")
+                self.assertEqual(settle(term, expected), expected)
+                self.resize_and_compare(term, expected)
+                term.keys("Enter")
+                term.wait_for("TAB To Select")
+                menu = pane_rows(term)
+                self.resize_and_compare(term, menu)
+                term.keys("Escape")
+                self.assertEqual(term.wait_exit(), 0)
+
+    def test_resize_while_a_paced_display_runs(self):
+        with temp_dir() as directory:
+            write_art(directory, "slow.ans", b"\x1b[0;32m" + b"growing slowly " * 40)
+            expected = reference_rows(["slow.ans"], directory)
+            with TmuxSession([ZARPOQ, "slow.ans", "/S2400"], cwd=directory) as term:
+                term.wait_for("growing")
+                resize(term, 60, 20)
+                time.sleep(0.3)
+                resize(term, 80, 25)
+                term.wait_for("Press any key!")
+                self.assertEqual(settle(term, expected), expected)
+                term.keys("Enter")
+                self.assertEqual(term.wait_exit(), 0)
+
+    def test_suspend_and_resume_in_a_shell(self):
+        with temp_dir() as directory:
+            write_art(directory, "slow.ans", b"\x1b[0;36m" + b"paused and resumed " * 30)
+            expected = reference_rows(["slow.ans"], directory)
+            with TmuxSession(["bash", "--norc", "--noprofile", "-i"], cwd=directory, env={"PS1": "$ "}) as term:
+                term.wait_for("$")
+                term.keys(f"{ZARPOQ} slow.ans /S2400", literal=True)
+                term.keys("Enter")
+                term.wait_for("paused")
+                for _ in range(2):  # during the paced display, then at the final wait
+                    term.keys("C-z")
+                    term.wait_for("Stopped")
+                    term.keys("fg", "Enter")
+                    time.sleep(0.5)
+                    self.assertNotIn("Stopped", "\n".join(pane_rows(term)), "the picture is back")
+                    term.wait_for("Press any key!")
+                self.assertEqual(settle(term, expected), expected)
+                term.keys("Enter")
+
+    def test_resume_while_the_music_plays(self):
+        with temp_dir() as directory:
+            # eight seconds of foreground music after the text, then the final wait
+            write_art(directory, "tune.ans", b"\x1b[0;35mlistening\r\n\x1b[MFT60L1CC\x0e")
+            with TmuxSession(["bash", "--norc", "--noprofile", "-i"], cwd=directory, env={"PS1": "$ "}) as term:
+                term.wait_for("$")
+                term.keys(f"{ZARPOQ} tune.ans", literal=True)
+                term.keys("Enter")
+                term.wait_for("listening")
+                term.keys("C-z")
+                term.wait_for("Stopped")
+                term.keys("fg", "Enter")
+                shown = settle(term, ["listening"], timeout=1.0)
+                self.assertEqual(shown, ["listening"], "back within the music's wait")
+                self.assertNotIn("Press any key!", "\n".join(term.screen()))
+                term.keys("C-c")
+
+
+if __name__ == "__main__":
+    HEADLESS_SCREEN = os.path.abspath(sys.argv.pop(2))
+    ZARPOQ = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

@@ -1,7 +1,8 @@
 // Presenting: the bytes that the terminal back end writes to show each finished corpus picture (the
-// project's examples when the corpus is absent) on a
-// fresh 80x25 terminal (a pseudo-terminal, TERM=xterm-256color), beside the bytes of the same file
-// converted from code page 437 to UTF-8, which is what showing the art with cat costs.
+// project's examples when the corpus is absent) on a fresh 80x25 terminal (a pseudo-terminal,
+// TERM=xterm-256color), in each colour mode (the 16 ANSI colours, the VGA palette in 256 colours and
+// in truecolor), beside the bytes of the same file converted from code page 437 to UTF-8, which is
+// what showing the art with cat costs.
 //
 // The picture is computed on the headless back end first; a child process on the pseudo-terminal
 // then starts the terminal back end (a mark), presents that one screen (a second mark) and ends. The
@@ -64,13 +65,31 @@ void WriteAll(int descriptor, std::string_view bytes) {
   }
 }
 
+// The colour modes measured: the terminal's 16 ANSI colours, the VGA palette as the nearest of 256
+// colours, and as exact values on a truecolor terminal.
+struct PresentingMode {
+  const char* Name;
+  PaletteChoice Palette;
+  const char* Colorterm;  // nullptr: unset
+};
+constexpr PresentingMode kModes[] = {
+    {"ansi16", PaletteChoice::Ansi, nullptr},
+    {"256", PaletteChoice::Automatic, nullptr},
+    {"truecolor", PaletteChoice::Automatic, "truecolor"},
+};
+
 // In the child, on the pseudo-terminal: start, present once, end.
-[[noreturn]] void PresentOnTerminal(const ScreenBuffer& picture) {
+[[noreturn]] void PresentOnTerminal(const ScreenBuffer& picture, const PresentingMode& mode) {
   setenv("TERM", "xterm-256color", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
   unsetenv("NO_COLOR");
+  if (mode.Colorterm != nullptr) {
+    setenv("COLORTERM", mode.Colorterm, 1);
+  } else {
+    unsetenv("COLORTERM");
+  }
   std::string error;
-  std::unique_ptr<TerminalBackend> terminal = TerminalBackend::Start(PaletteChoice::Ansi, error);
+  std::unique_ptr<TerminalBackend> terminal = TerminalBackend::Start(mode.Palette, error);
   if (!terminal) _exit(3);
   std::fflush(stdout);
   WriteAll(STDOUT_FILENO, kSetUpMark);
@@ -89,14 +108,14 @@ struct TerminalBytes {
   std::string Written;  // what the picture itself took, for a look at where the bytes go
 };
 
-TerminalBytes MeasurePresenting(const ScreenBuffer& picture) {
+TerminalBytes MeasurePresenting(const ScreenBuffer& picture, const PresentingMode& mode) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
   int master = -1;
   const pid_t child = forkpty(&master, nullptr, nullptr, &size);
   if (child < 0) return {};
-  if (child == 0) PresentOnTerminal(picture);
+  if (child == 0) PresentOnTerminal(picture, mode);
 
   std::string output;
   char buffer[4096];
@@ -122,10 +141,10 @@ TerminalBytes MeasurePresenting(const ScreenBuffer& picture) {
   return bytes;
 }
 
-void PresentPicture(benchmark::State& state, const std::string& path) {
+void PresentPicture(benchmark::State& state, const std::string& path, const PresentingMode& mode) {
   const ScreenBuffer picture = FinishedPicture(path);
   TerminalBytes bytes;
-  for (auto _ : state) bytes = MeasurePresenting(picture);
+  for (auto _ : state) bytes = MeasurePresenting(picture, mode);
   if (!bytes.Complete) {
     state.SkipWithError("the terminal back end did not present the picture");
     return;
@@ -134,7 +153,7 @@ void PresentPicture(benchmark::State& state, const std::string& path) {
   // ZARPO_PRESENT_DUMP=DIRECTORY keeps the bytes of each picture there.
   if (const char* dump = std::getenv("ZARPO_PRESENT_DUMP")) {
     std::string name = path.substr(path.find_last_of('/') + 1);
-    std::FILE* file = std::fopen((std::string(dump) + "/" + name + ".out").c_str(), "wb");
+    std::FILE* file = std::fopen((std::string(dump) + "/" + name + "." + mode.Name + ".out").c_str(), "wb");
     if (file != nullptr) {
       std::fwrite(bytes.Written.data(), 1, bytes.Written.size(), file);
       std::fclose(file);
@@ -162,9 +181,12 @@ int main(int argc, char** argv) {
     label = "examples/";
     files = CorpusFiles(pictures);
   }
-  for (const std::string& path : files) {
-    const std::string name = "present/" + label + path.substr(pictures.size() + (pictures.back() == '/' ? 0 : 1));
-    benchmark::RegisterBenchmark(name.c_str(), PresentPicture, path)->Iterations(1);
+  for (const PresentingMode& mode : kModes) {
+    for (const std::string& path : files) {
+      const std::string name = "present/" + std::string(mode.Name) + "/" + label +
+                               path.substr(pictures.size() + (pictures.back() == '/' ? 0 : 1));
+      benchmark::RegisterBenchmark(name.c_str(), PresentPicture, path, mode)->Iterations(1);
+    }
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -47,16 +47,27 @@ def throughput(results):
     return worst_baseline, worst_libvterm
 
 
+PRESENTING_MODES = [("ansi16", "the 16 ANSI colours"), ("256", "the VGA palette in 256 colours"),
+                    ("truecolor", "the VGA palette in truecolor")]
+
+
 def presenting(results):
+    """The worst ratio to the UTF-8 file in each colour mode."""
     print("\nPresenting (bytes written to show the finished picture; UTF-8 = iconv -f cp437 -t utf-8)")
-    print(f"  {'picture':<28}{'terminal':>10}{'UTF-8':>10}{'ratio':>8}")
-    worst = None
-    for name, run in results.items():
-        terminal, utf8 = run["terminal_bytes"], run["utf8_bytes"]
-        ratio = terminal / utf8 if utf8 else float("inf")
-        picture = name.split("/", 1)[1].rsplit("/iterations", 1)[0]
-        print(f"  {picture:<28}{terminal:>10.0f}{utf8:>10.0f}{ratio:>8.2f}")
-        worst = ratio if worst is None else max(worst, ratio)
+    worst = {}
+    for mode, title in PRESENTING_MODES:
+        runs = {name: run for name, run in results.items() if name.startswith(f"present/{mode}/")}
+        if not runs:
+            continue
+        print(f"  {title}")
+        print(f"    {'picture':<28}{'terminal':>10}{'UTF-8':>10}{'ratio':>8}")
+        for name, run in runs.items():
+            terminal, utf8 = run["terminal_bytes"], run["utf8_bytes"]
+            ratio = terminal / utf8 if utf8 else float("inf")
+            picture = name.split("/", 2)[2].rsplit("/iterations", 1)[0]
+            print(f"    {picture:<28}{terminal:>10.0f}{utf8:>10.0f}{ratio:>8.2f}")
+            worst[mode] = max(worst.get(mode, ratio), ratio)
+        print(f"    worst: {worst[mode]:.2f}")
     if results:
         print(f"  (taking over the terminal costs {next(iter(results.values()))['set_up_bytes']:.0f} bytes more, once per run)")
     return worst
@@ -114,11 +125,13 @@ def main():
                       worst_libvterm >= 10))
 
     results = load(directory, "present")
-    if results:
-        worst = presenting(results)
-        lines.append(("presenting_vs_utf8", f"{worst:.2f}", "<= 1.00 x the UTF-8 file, worst picture", worst <= 1.0))
-    else:
-        lines.append(("presenting_vs_utf8", "not measured", "<= 1.00 x the UTF-8 file, worst picture", False))
+    worst = presenting(results) if results else {}
+    for mode, goal_name, target in [("ansi16", "presenting_vs_utf8", 1.0), ("256", "presenting_vs_utf8_256", 1.5)]:
+        target_text = f"<= {target:.2f} x the UTF-8 file, worst picture"
+        if mode in worst:
+            lines.append((goal_name, f"{worst[mode]:.2f}", target_text, worst[mode] <= target))
+        else:
+            lines.append((goal_name, "not measured", target_text, False))
 
     results = load(directory, "pacing")
     if results:

@@ -214,7 +214,7 @@ class TerminalBackend : public Backend {
   void RedrawAll();  // from the copy of the last presented screen, e.g. after a resize or a resume
   void TakeResume();
   uint8_t LookAsBefore(uint8_t attribute, char32_t glyph, int previous_attribute) const;
-  void EmitColour(int colour, bool foreground);
+  void EmitColours(int foreground, int background);
   void Emit(const char* sequence);
   // The attribute bits that make a cell's background: 0x70, and the blink bit too with iCE colours.
   int BackgroundBits() const { return look_.Ice ? 0xF0 : 0x70; }

@@ -192,8 +192,9 @@ void TerminalBackend::ChangeStyle(const TerminalStyle& style) {
   if (style.Blink && !from.Blink) Emit(output_.Blink);
   if (style.Underline && !from.Underline) Emit(output_.Underline);
   if (style.Reverse && !from.Reverse) Emit(output_.Reverse);
-  if (style.Foreground >= 0 && style.Foreground != from.Foreground) EmitColour(style.Foreground, true);
-  if (style.Background >= 0 && style.Background != from.Background) EmitColour(style.Background, false);
+  const bool foreground_changes = style.Foreground >= 0 && style.Foreground != from.Foreground;
+  const bool background_changes = style.Background >= 0 && style.Background != from.Background;
+  EmitColours(foreground_changes ? style.Foreground : -1, background_changes ? style.Background : -1);
   style_ = style;
   style_known_ = true;
 }
@@ -211,15 +212,24 @@ void TerminalBackend::PlaceCursor(const CursorState& cursor) {
 }
 
 // The 16 ANSI colours as the terminal's description sets them; the VGA palette's colours in the
-// xterm forms, which the descriptions of 256-colour terminals give too and which no description
-// gives for exact RGB values.
-void TerminalBackend::EmitColour(int colour, bool foreground) {
-  if (colour < 16) {
-    Emit(tiparm(foreground ? output_.Foreground : output_.Background, colour));
-    return;
-  }
+// xterm forms (which the descriptions of 256-colour terminals give too, and no description gives for
+// exact RGB values), both in one sequence when both change. A colour of -1 is left as it is.
+void TerminalBackend::EmitColours(int foreground, int background) {
+  std::string xterm_parameters;
+  const auto emit = [&](int colour, bool is_foreground) {
+    if (colour < 0) return;
+    if (colour < 16) {
+      Emit(tiparm(is_foreground ? output_.Foreground : output_.Background, colour));
+      return;
+    }
+    if (!xterm_parameters.empty()) xterm_parameters += ';';
+    xterm_parameters += ColourParameters(colour, is_foreground);
+  };
+  emit(foreground, true);
+  emit(background, false);
+  if (xterm_parameters.empty()) return;
   pending_ += "\x1b[";
-  pending_ += ColourParameters(colour, foreground);
+  pending_ += xterm_parameters;
   pending_ += 'm';
 }
 

@@ -83,5 +83,21 @@ class TmuxSession:
         self.close()
 
 
+def shell_session(command, cwd=None):
+    """A session whose interactive shell (with job control: Ctrl-Z and fg) has started the command."""
+    term = TmuxSession(["bash", "--norc", "--noprofile", "-i"], cwd=cwd, env={"PS1": "$ "})
+    term.wait_for("$")
+    term.keys(command, literal=True)
+    term.keys("Enter")
+    return term
+
+
+def suspend_and_resume(term):
+    """Ctrl-Z, then fg once the shell says the job stopped."""
+    term.keys("C-z")
+    term.wait_for("Stopped")
+    term.keys("fg", "Enter")
+
+
 def temp_dir():
     return tempfile.TemporaryDirectory(prefix="zarpo-e2e-")

@@ -11,7 +11,7 @@ import sys
 import time
 import unittest
 
-from harness import EXIT_MARK, TmuxSession, temp_dir
+from harness import EXIT_MARK, TmuxSession, shell_session, suspend_and_resume, temp_dir
 
 ZARPOQ = None
 HEADLESS_SCREEN = None
@@ -35,6 +35,12 @@ def reference_rows(arguments, cwd):
     """The glyphs of the emulated screen at the first wait for a key, row by row."""
     output = subprocess.run([HEADLESS_SCREEN] + arguments, cwd=cwd, capture_output=True, check=True).stdout
     return [line.split("\t")[0].rstrip(" ") for line in output.decode("utf-8").rstrip("\n").split("\n")]
+
+
+def art_with_reference(directory, name, data):
+    """Writes the art; returns its emulated screen at the first wait for a key."""
+    write_art(directory, name, data)
+    return reference_rows([name], directory)
 
 
 def pane_rows(term, rows=25):
@@ -141,8 +147,7 @@ class ScreenKeptInTerminal(unittest.TestCase):
 
     def test_resize_at_the_final_wait_and_in_the_file_menu(self):
         with temp_dir() as directory:
-            write_art(directory, "a.ans", b"\x1b[1;33;44m" + b"resized picture " * 100)
-            expected = reference_rows(["a.ans"], directory)
+            expected = art_with_reference(directory, "a.ans", b"\x1b[1;33;44m" + b"resized picture " * 100)
             with TmuxSession([ZARPOQ, "/F", "a.ans"], cwd=directory) as term:
                 term.wait_for("Press any key!")
                 self.assertEqual(settle(term, expected), expected)
@@ -156,8 +161,7 @@ class ScreenKeptInTerminal(unittest.TestCase):
 
     def test_resize_while_a_paced_display_runs(self):
         with temp_dir() as directory:
-            write_art(directory, "slow.ans", b"\x1b[0;32m" + b"growing slowly " * 40)
-            expected = reference_rows(["slow.ans"], directory)
+            expected = art_with_reference(directory, "slow.ans", b"\x1b[0;32m" + b"growing slowly " * 40)
             with TmuxSession([ZARPOQ, "slow.ans", "/S2400"], cwd=directory) as term:
                 term.wait_for("growing")
                 resize(term, 60, 20)
@@ -170,17 +174,11 @@ class ScreenKeptInTerminal(unittest.TestCase):
 
     def test_suspend_and_resume_in_a_shell(self):
         with temp_dir() as directory:
-            write_art(directory, "slow.ans", b"\x1b[0;36m" + b"paused and resumed " * 30)
-            expected = reference_rows(["slow.ans"], directory)
-            with TmuxSession(["bash", "--norc", "--noprofile", "-i"], cwd=directory, env={"PS1": "$ "}) as term:
-                term.wait_for("$")
-                term.keys(f"{ZARPOQ} slow.ans /S2400", literal=True)
-                term.keys("Enter")
+            expected = art_with_reference(directory, "slow.ans", b"\x1b[0;36m" + b"paused and resumed " * 30)
+            with shell_session(f"{ZARPOQ} slow.ans /S2400", cwd=directory) as term:
                 term.wait_for("paused")
                 for _ in range(2):  # during the paced display, then at the final wait
-                    term.keys("C-z")
-                    term.wait_for("Stopped")
-                    term.keys("fg", "Enter")
+                    suspend_and_resume(term)
                     time.sleep(0.5)
                     self.assertNotIn("Stopped", "\n".join(pane_rows(term)), "the picture is back")
                     term.wait_for("Press any key!")
@@ -191,14 +189,9 @@ class ScreenKeptInTerminal(unittest.TestCase):
         with temp_dir() as directory:
             # eight seconds of foreground music after the text, then the final wait
             write_art(directory, "tune.ans", b"\x1b[0;35mlistening\r\n\x1b[MFT60L1CC\x0e")
-            with TmuxSession(["bash", "--norc", "--noprofile", "-i"], cwd=directory, env={"PS1": "$ "}) as term:
-                term.wait_for("$")
-                term.keys(f"{ZARPOQ} tune.ans", literal=True)
-                term.keys("Enter")
+            with shell_session(f"{ZARPOQ} tune.ans", cwd=directory) as term:
                 term.wait_for("listening")
-                term.keys("C-z")
-                term.wait_for("Stopped")
-                term.keys("fg", "Enter")
+                suspend_and_resume(term)
                 shown = settle(term, ["listening"], timeout=1.0)
                 self.assertEqual(shown, ["listening"], "back within the music's wait")
                 self.assertNotIn("Press any key!", "\n".join(term.screen()))

@@ -7,7 +7,7 @@ import sys
 import time
 import unittest
 
-from harness import TmuxSession
+from harness import TmuxSession, shell_session, suspend_and_resume
 
 PROBE = None
 
@@ -81,10 +81,7 @@ class PointerInTerminal(unittest.TestCase):
             self.run_script(term, x10_report)
 
     def test_the_mouse_mode_comes_back_after_a_suspend(self):
-        with TmuxSession(["bash", "--norc", "--noprofile", "-i"], env={"PS1": "$ "}) as term:
-            term.wait_for("$")
-            term.keys(PROBE, literal=True)
-            term.keys("Enter")
+        with shell_session(PROBE) as term:
             term.wait_for("ready")
             term.keys("C-z")
             term.wait_for("Stopped")

@@ -147,6 +147,15 @@ void TerminalBackend::ChooseColours(PaletteChoice palette) {
 }
 
 void TerminalBackend::DefineExtraKeys() {
+  // Home and End have several encodings, and a terminal multiplexer sends its own whatever the terminal
+  // description inside it says: those the description leaves free are taken as well, rather than read
+  // as Escape and the characters after it.
+  for (const char* home : {"\x1b[1~", "\x1b[7~", "\x1b[H", "\x1bOH"}) {
+    if (key_defined(home) == 0) define_key(home, KEY_HOME);
+  }
+  for (const char* end : {"\x1b[4~", "\x1b[8~", "\x1b[F", "\x1bOF"}) {
+    if (key_defined(end) == 0) define_key(end, KEY_END);
+  }
   const int ctrl_home_code = UnusedKeyCode(kFirstOwnKeyCode);
   extra_keys_.CtrlHome = CodeOfNamedKey("kHOM5", "\x1b[1;5H", ctrl_home_code);
   extra_keys_.CtrlEnd = CodeOfNamedKey("kEND5", "\x1b[1;5F", UnusedKeyCode(ctrl_home_code + 1));

@@ -1,6 +1,7 @@
 """Runs a real program in a real terminal (a private tmux server) and reads its screen back."""
 
 import os
+import re
 import shlex
 import subprocess
 import tempfile
@@ -12,6 +13,19 @@ EXIT_MARK = "__ZARPO_EXIT__"
 # The xterm-256 entries that show PC colours 0-15 (the nearest to the VGA palette): what a
 # 256-colour terminal shows, and tmux captures, by default.
 VGA_256 = [16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231]
+
+# The terminal's modes that a program may change and must put back.
+MODES = ("#{alternate_on} #{cursor_flag} #{insert_flag} #{keypad_cursor_flag} #{keypad_flag} "
+         "#{mouse_any_flag} #{mouse_button_flag} #{mouse_standard_flag} #{mouse_all_flag} "
+         "#{mouse_sgr_flag} #{mouse_utf8_flag} #{origin_flag} #{wrap_flag}")
+
+# xterm's mouse report buttons: pointer motion without a button, the buttons, drag, the wheel.
+MOTION, LEFT, RIGHT, DRAG, WHEEL_UP, WHEEL_DOWN = 35, 0, 2, 32, 64, 65
+
+
+def sgr_report(button, column, row, release=False):
+    """An xterm mouse report in the SGR encoding (1-based cell)."""
+    return f"\x1b[<{button};{column};{row}{'m' if release else 'M'}".encode()
 
 
 class TmuxSession:
@@ -41,6 +55,14 @@ class TmuxSession:
             self._tmux(*args)
             time.sleep(0.05)
 
+    def send_bytes(self, data):
+        """Bytes as if the terminal had sent them (mouse reports, raw key sequences)."""
+        self._tmux("send-keys", "-t", self.name, "-H", *[f"{byte:02x}" for byte in data])
+
+    def display(self, form):
+        """A tmux format (display-message) for the pane, such as MODES."""
+        return self._tmux("display-message", "-p", "-t", self.name, form).stdout.strip()
+
     def screen(self):
         """The visible lines, without colours."""
         return self._tmux("capture-pane", "-p", "-t", self.name).stdout.split("\n")
@@ -49,19 +71,42 @@ class TmuxSession:
         """The visible lines with the terminal's colour sequences (capture-pane -e)."""
         return self._tmux("capture-pane", "-p", "-e", "-t", self.name).stdout
 
+    def history_with_colours(self):
+        """Everything the pane shows and scrolled off, with colours."""
+        return self._tmux("capture-pane", "-p", "-e", "-S", "-200", "-t", self.name).stdout
+
     def history(self):
         """Everything the pane shows and scrolled off, without colours."""
         return self._tmux("capture-pane", "-p", "-S", "-200", "-t", self.name).stdout
 
+    def cells(self, rows=25, columns=80):
+        """The visible screen as a user sees it: rows of (glyph, background, foreground), the
+        foreground only where a glyph shows it. Cells that the capture leaves out at a row's end
+        (cleared ones) are blanks on black."""
+        seen = []
+        for row in parse_captured_rows(self.screen_with_colours())[:rows]:
+            cells = [(glyph, background or 0, None if glyph == " " else foreground)
+                     for glyph, foreground, background, _ in row[:columns]]
+            seen.append(cells + [(" ", 0, None)] * (columns - len(cells)))
+        return seen
+
+    def wait_until(self, condition, what, timeout=10.0):
+        """Waits until condition() gives a true value, and returns it."""
+        deadline = time.time() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.time() > deadline:
+                raise AssertionError(f"{what} did not happen; screen:\n" + "\n".join(self.screen()))
+            time.sleep(0.05)
+
     def wait_for(self, text, timeout=10.0):
         """Waits until text appears on the screen; returns the screen lines."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
+        def showing():
             lines = self.screen()
-            if any(text in line for line in lines):
-                return lines
-            time.sleep(0.05)
-        raise AssertionError(f"{text!r} did not appear; screen:\n" + "\n".join(self.screen()))
+            return lines if any(text in line for line in lines) else None
+        return self.wait_until(showing, f"{text!r} appearing", timeout)
 
     def wait_exit(self, timeout=10.0):
         """Waits for the program to end; returns its exit code."""
@@ -97,6 +142,59 @@ def suspend_and_resume(term):
     term.keys("C-z")
     term.wait_for("Stopped")
     term.keys("fg", "Enter")
+
+
+def parse_captured_rows(capture):
+    """A captured pane (capture-pane -e) as rows of cells (glyph, foreground, background, blink).
+    tmux writes a style only where it changes, so a style runs on from one row into the next. Cells
+    that the terminal cleared (erased with a background) at a row's end are not in the capture."""
+    style = {"fg": None, "bg": None, "blink": False}
+    return [parse_captured_row(line, style) for line in capture.split("\n")]
+
+
+def parse_captured_row(line, style):
+    cells = []
+    position = 0
+    while position < len(line):
+        match = re.match(r"\x1b\[([0-9;:]*)m", line[position:])
+        if match:
+            apply_sgr(style, match.group(1))
+            position += match.end()
+            continue
+        if line[position] == "\x1b":
+            raise AssertionError(f"a sequence other than colours in the pane: {line[position:]!r}")
+        cells.append((line[position], style["fg"], style["bg"], style["blink"]))
+        position += 1
+    return cells
+
+
+def apply_sgr(style, parameters):
+    numbers = [int(n) if n else 0 for n in re.split("[;:]", parameters)] if parameters else [0]
+    i = 0
+    while i < len(numbers):
+        n = numbers[i]
+        if n == 0:
+            style.update(fg=None, bg=None, blink=False)
+        elif n == 5:
+            style["blink"] = True
+        elif n == 25:
+            style["blink"] = False
+        elif 30 <= n <= 37:
+            style["fg"] = n - 30
+        elif 90 <= n <= 97:
+            style["fg"] = n - 90 + 8
+        elif n == 39:
+            style["fg"] = None
+        elif 40 <= n <= 47:
+            style["bg"] = n - 40
+        elif 100 <= n <= 107:
+            style["bg"] = n - 100 + 8
+        elif n == 49:
+            style["bg"] = None
+        elif n in (38, 48) and i + 2 < len(numbers) and numbers[i + 1] == 5:
+            style["fg" if n == 38 else "bg"] = numbers[i + 2]
+            i += 2
+        i += 1
 
 
 def temp_dir():

@@ -9,13 +9,12 @@ HEADLESS_SCREEN runs the same arguments on the headless back end and prints the 
 the final wait; the captured pane must match it glyph for glyph and colour for colour."""
 
 import os
-import re
 import subprocess
 import sys
 import time
 import unittest
 
-from harness import VGA_256, TmuxSession, temp_dir
+from harness import MODES, VGA_256, TmuxSession, parse_captured_rows, temp_dir
 
 ZARPOQ = None
 HEADLESS_SCREEN = None
@@ -52,9 +51,6 @@ def hostile_file():
 
 HOSTILE_NAME = "\x1b]0;HACKED\x07\x1b[?1049h.ans"
 
-MODES = ("#{alternate_on} #{cursor_flag} #{insert_flag} #{keypad_cursor_flag} #{keypad_flag} "
-         "#{mouse_any_flag} #{mouse_button_flag} #{mouse_standard_flag} #{mouse_all_flag} "
-         "#{mouse_sgr_flag} #{mouse_utf8_flag} #{origin_flag} #{wrap_flag}")
 
 
 def tmux(term, *args):
@@ -93,59 +89,6 @@ def expected_screen(arguments, cwd):
         glyphs, attributes = line.split("\t")
         rows.append([(glyphs[i], int(attributes[2 * i:2 * i + 2], 16)) for i in range(80)])
     return rows
-
-
-def parse_captured_rows(capture):
-    """A captured pane (capture-pane -e) as rows of cells (glyph, foreground, background, blink).
-    tmux writes a style only where it changes, so a style runs on from one row into the next. Cells
-    that the terminal cleared (erased with a background) at a row's end are not in the capture."""
-    style = {"fg": None, "bg": None, "blink": False}
-    return [parse_captured_row(line, style) for line in capture.split("\n")]
-
-
-def parse_captured_row(line, style):
-    cells = []
-    position = 0
-    while position < len(line):
-        match = re.match(r"\x1b\[([0-9;:]*)m", line[position:])
-        if match:
-            apply_sgr(style, match.group(1))
-            position += match.end()
-            continue
-        if line[position] == "\x1b":
-            raise AssertionError(f"a sequence other than colours in the pane: {line[position:]!r}")
-        cells.append((line[position], style["fg"], style["bg"], style["blink"]))
-        position += 1
-    return cells
-
-
-def apply_sgr(style, parameters):
-    numbers = [int(n) if n else 0 for n in re.split("[;:]", parameters)] if parameters else [0]
-    i = 0
-    while i < len(numbers):
-        n = numbers[i]
-        if n == 0:
-            style.update(fg=None, bg=None, blink=False)
-        elif n == 5:
-            style["blink"] = True
-        elif n == 25:
-            style["blink"] = False
-        elif 30 <= n <= 37:
-            style["fg"] = n - 30
-        elif 90 <= n <= 97:
-            style["fg"] = n - 90 + 8
-        elif n == 39:
-            style["fg"] = None
-        elif 40 <= n <= 47:
-            style["bg"] = n - 40
-        elif 100 <= n <= 107:
-            style["bg"] = n - 100 + 8
-        elif n == 49:
-            style["bg"] = None
-        elif n in (38, 48) and i + 2 < len(numbers) and numbers[i + 1] == 5:
-            style["fg" if n == 38 else "bg"] = numbers[i + 2]
-            i += 2
-        i += 1
 
 
 class HostileFilesInTerminal(unittest.TestCase):

@@ -7,22 +7,16 @@ import sys
 import time
 import unittest
 
-from harness import TmuxSession, shell_session, suspend_and_resume
+from harness import (DRAG, LEFT, MOTION, RIGHT, WHEEL_DOWN, WHEEL_UP, TmuxSession, sgr_report,
+                     shell_session, suspend_and_resume)
 
 PROBE = None
-
-
-def sgr_report(button, column, row, release=False):
-    """An xterm mouse report in the SGR encoding (1-based cell)."""
-    return f"\x1b[<{button};{column};{row}{'m' if release else 'M'}".encode()
 
 
 def x10_report(button, column, row):
     """The same report in the older encoding of screen's terminal description."""
     return bytes([0x1b, ord("["), ord("M"), 32 + button, 32 + column, 32 + row])
 
-
-MOTION, LEFT, RIGHT, DRAG, WHEEL_UP, WHEEL_DOWN = 35, 0, 2, 32, 64, 65
 
 # (report, the lines it adds) for a pointer that starts at 10,5.
 SCRIPT = [
@@ -35,10 +29,6 @@ SCRIPT = [
     ((WHEEL_DOWN, 21, 4), ["wheel down"]),
     ((RIGHT, 2, 1), ["motion -19 -3", "right"]),
 ]
-
-
-def send(term, data):
-    term._tmux("send-keys", "-t", term.name, "-H", *[f"{byte:02x}" for byte in data])
 
 
 def flags(term):
@@ -65,7 +55,7 @@ class PointerInTerminal(unittest.TestCase):
         self.assertEqual(flags(term)[0], "1", "every motion is asked for")
         expected = []
         for (button, column, row), lines in SCRIPT:
-            send(term, encode(button, column, row))
+            term.send_bytes(encode(button, column, row))
             expected += lines
         self.assertEqual(lines_after_ready(term, len(expected)), expected)
         term.keys("q")
@@ -92,8 +82,8 @@ class PointerInTerminal(unittest.TestCase):
             while flags(term)[0] != "1" and time.time() < deadline:
                 time.sleep(0.05)
             self.assertEqual(flags(term)[0], "1")
-            send(term, sgr_report(MOTION, 10, 5))
-            send(term, sgr_report(MOTION, 12, 6))
+            term.send_bytes(sgr_report(MOTION, 10, 5))
+            term.send_bytes(sgr_report(MOTION, 12, 6))
             self.assertEqual(lines_after_ready(term, 1), ["motion 2 1"])
             term.keys("q")
 
@@ -112,7 +102,7 @@ class HomeAndEndInTerminal(unittest.TestCase):
                 term.wait_for("ready")
                 term.keys("Home", "End")
                 for sequence in raw:
-                    send(term, sequence)
+                    term.send_bytes(sequence)
                 self.assertEqual(lines_after_ready(term, 10), [HOME, END] * 5)
                 term.keys("q")
                 self.assertEqual(term.wait_exit(), 0)

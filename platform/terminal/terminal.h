@@ -182,6 +182,7 @@ class TerminalBackend : public Backend {
   void ReadAvailableInput(KeyQueue& keys);  // never waits longer than the escape delay
   void TakeCharacter(uint32_t character, KeyQueue& keys);
   void TakeFunctionKey(int key, KeyQueue& keys);
+  void SkipControlSequence(KeyQueue& keys);  // after Escape and "[" that curses did not take as a key
   void TakeMouseEvents(KeyQueue& keys);
   void StartPointerTracking();  // after curses has set its own mouse mode (at the start, after a resume)
   void StopPointerTracking();

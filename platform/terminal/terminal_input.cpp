@@ -67,10 +67,34 @@ void TerminalBackend::TakeCharacter(uint32_t character, KeyQueue& keys) {
       keys.push_back(*alt);
       return;
     }
+    if (next == U'[') {
+      SkipControlSequence(keys);
+      return;
+    }
     keys.push_back(KeyCode::Escape);
     character = static_cast<uint32_t>(next);
   }
   if (const auto key = TranslateTypedCharacter(static_cast<char32_t>(character))) keys.push_back(*key);
+}
+
+// Escape and "[" together start a control sequence that curses did not know: a key that the terminal
+// description does not name (Ctrl+Up or Shift+F1 under screen's description, say). The whole sequence
+// is dropped, up to its final character, rather than read as Escape and the characters after it.
+void TerminalBackend::SkipControlSequence(KeyQueue& keys) {
+  for (;;) {
+    wint_t next = 0;
+    const int kind = wget_wch(stdscr, &next);
+    if (kind == ERR) return;
+    if (kind == KEY_CODE_YES) {
+      TakeFunctionKey(static_cast<int>(next), keys);
+      return;
+    }
+    if (next >= 0x40 && next <= 0x7E) return;  // the final character
+    if (next < 0x20 || next > 0x3F) {          // not a sequence's character: a key of its own
+      TakeCharacter(static_cast<uint32_t>(next), keys);
+      return;
+    }
+  }
 }
 
 void TerminalBackend::TakeFunctionKey(int key, KeyQueue& keys) {

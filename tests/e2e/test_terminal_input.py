@@ -88,22 +88,24 @@ class PointerInTerminal(unittest.TestCase):
             term.keys("q")
 
 
-HOME, END = "key 327", "key 335"
+HOME, END, X = "key 327", "key 335", "key 120"
 
 
 @unittest.skipUnless(subprocess.run(["which", "tmux"], capture_output=True).returncode == 0, "no tmux")
-class HomeAndEndInTerminal(unittest.TestCase):
-    def test_every_encoding_of_home_and_end_whatever_the_terminal_description(self):
-        # tmux sends its own encoding (ESC [ 1 ~) whatever TERM says inside it; xterm, rxvt and the
-        # keypad send others. None of them may read as Escape and stray characters.
+class KeySequencesInTerminal(unittest.TestCase):
+    def test_home_and_end_in_every_encoding_and_unknown_sequences_dropped_whole(self):
+        # tmux sends its own Home and End (ESC [ 1 ~) whatever TERM says inside it; xterm, rxvt and
+        # the keypad send others. Keys with Ctrl, Shift or Alt that the description does not name
+        # (screen's has none of them) give nothing. None of them may read as Escape and characters.
         raw = [b"\x1b[H", b"\x1b[F", b"\x1bOH", b"\x1bOF", b"\x1b[7~", b"\x1b[8~", b"\x1b[1~", b"\x1b[4~"]
         for term_type in ("xterm-256color", "screen-256color"):
             with self.subTest(term_type), TmuxSession([PROBE], env={"TERM": term_type}) as term:
                 term.wait_for("ready")
-                term.keys("Home", "End")
+                term.keys("Home", "C-Up", "S-Up", "M-Down", "S-F1", "C-PgDn", "End")
                 for sequence in raw:
                     term.send_bytes(sequence)
-                self.assertEqual(lines_after_ready(term, 10), [HOME, END] * 5)
+                term.keys("x")
+                self.assertEqual(lines_after_ready(term, 11), [HOME, END] * 5 + [X])
                 term.keys("q")
                 self.assertEqual(term.wait_exit(), 0)
 

@@ -79,15 +79,15 @@ class TmuxSession:
         """Everything the pane shows and scrolled off, without colours."""
         return self._tmux("capture-pane", "-p", "-S", "-200", "-t", self.name).stdout
 
-    def cells(self, rows=25, columns=80):
+    def cells(self, rows=25, columns=80, black=VGA_256[0]):
         """The visible screen as a user sees it: rows of (glyph, background, foreground), the
         foreground only where a glyph shows it. Cells that the capture leaves out at a row's end
-        (cleared ones) are blanks on black."""
+        (cleared ones) and cells on the default background are blanks on black."""
         seen = []
         for row in parse_captured_rows(self.screen_with_colours())[:rows]:
-            cells = [(glyph, background or 0, None if glyph == " " else foreground)
+            cells = [(glyph, black if background is None else background, None if glyph == " " else foreground)
                      for glyph, foreground, background, _ in row[:columns]]
-            seen.append(cells + [(" ", 0, None)] * (columns - len(cells)))
+            seen.append(cells + [(" ", black, None)] * (columns - len(cells)))
         return seen
 
     def wait_until(self, condition, what, timeout=10.0):

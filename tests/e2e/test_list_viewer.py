@@ -9,8 +9,8 @@ import sys
 import time
 import unittest
 
-from harness import (LEFT, MODES, MOTION, RIGHT, WHEEL_DOWN, WHEEL_UP, TmuxSession, parse_captured_rows,
-                     sgr_report, temp_dir)
+from harness import (LEFT, MODES, MOTION, RIGHT, VGA_256, WHEEL_DOWN, WHEEL_UP, TmuxSession,
+                     parse_captured_rows, sgr_report, temp_dir)
 
 ZARPOL = None
 EXAMPLES = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "examples"))
@@ -19,7 +19,7 @@ EXAMPLES = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "
 # extension; "notes.txt" and "story.ansi" do not match "*.ANS".
 LISTED = ["..", "art", "Mixed.AnS", "UPPER.ANS", "lower.ans", "tune.ans", "zarpo.ans"]
 BOX_TOP, BOX_BOTTOM = 1, 19  # the list's frame at 25 rows: entries on rows 2-18, columns 2-15
-CYAN = 6                     # the bar's background; the other entries are on blue
+CYAN = VGA_256[3]            # the bar's background; the other entries are on blue
 TMUX_DOUBLE_CLICK_S = 1.0    # tmux's 300 ms, with room for a loaded machine
 
 
@@ -139,7 +139,7 @@ class ListViewerInTerminal(unittest.TestCase):
             term.keys("Enter")
             lines = term.wait_for("Press any key!")
             self.assertEqual(lines[0].rstrip(), "lower case name")
-            self.assertEqual(term.cells()[0][0], ("l", 0, 10), "the picture in its colours")
+            self.assertEqual(term.cells()[0][0], ("l", VGA_256[0], VGA_256[10]), "in its colours")
             self.assertTrue(lines[24].startswith(os.path.join(os.path.realpath(directory), "lower.ans")),
                             lines[24])
             term.keys("Escape")

@@ -91,11 +91,33 @@ class ColoursInTerminal(unittest.TestCase):
                 self.assertEqual(term.wait_exit(), 0)
                 return capture
 
+    @classmethod
+    def setUpClass(cls):
+        """Terminal descriptions that differ from xterm-256color only in their number of colours."""
+        cls.terminfo = temp_dir()
+        source = os.path.join(cls.terminfo.name, "fake.src")
+        with open(source, "w") as entries:
+            for colours in (8, 16, 256):
+                entries.write(f"zarpo-{colours}|a terminal with {colours} colours,\n"
+                              f"\tcolors#{colours}, pairs#{min(colours * colours, 32767)}, use=xterm-256color,\n")
+        subprocess.run(["tic", "-x", "-o", cls.terminfo.name, source], check=True, capture_output=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.terminfo.cleanup()
+
+    def fake_terminal(self, colours, **more):
+        return dict(TERM=f"zarpo-{colours}", TERMINFO=self.terminfo.name, **more)
+
     def test_brown_and_dark_grey_in_each_palette(self):
         for arguments, env, brown, grey in [
-                ([], None, "38;5;130", "38;5;240"),
-                ([], {"COLORTERM": "truecolor"}, "38;2;170;85;0", "38;2;85;85;85"),
-                (["--palette=ansi"], {"COLORTERM": "truecolor"}, "33", "90"),
+                ([], self.fake_terminal(8), "33", "30"),  # dark grey is bold black
+                ([], self.fake_terminal(16), "33", "90"),
+                ([], self.fake_terminal(256), "38;5;130", "38;5;240"),
+                ([], self.fake_terminal(8, COLORTERM="truecolor"), "38;2;170;85;0", "38;2;85;85;85"),
+                ([], self.fake_terminal(256, COLORTERM="24bit"), "38;2;170;85;0", "38;2;85;85;85"),
+                (["--palette=ansi"], self.fake_terminal(256, COLORTERM="truecolor"), "33", "90"),
+                (["--palette=vga"], self.fake_terminal(16), "38;5;130", "38;5;240"),
                 (["--palette=vga"], {"TERM": "xterm"}, "38;5;130", "38;5;240")]:
             with self.subTest(arguments=arguments, env=env):
                 capture = self.coloured_screen(arguments, env)

@@ -131,4 +131,17 @@ std::string ToScreenText(std::string_view name) {
   return shown;
 }
 
+std::string PrintableText(std::string_view screen_text) {
+  std::string text;
+  for (const char byte : screen_text) {
+    const auto value = static_cast<uint8_t>(byte);
+    if (value < 0x20 || value == 0x7F) {
+      text += '?';
+    } else {
+      AppendUtf8(text, GlyphOf(value));
+    }
+  }
+  return text;
+}
+
 }  // namespace zarpo

@@ -18,4 +18,8 @@ void AppendUtf8(std::string& out, char32_t code);
 // becomes "?".
 std::string ToScreenText(std::string_view name);
 
+// PC screen text (code page 437 bytes) as UTF-8 for a terminal's normal output: each byte as its
+// glyph, control bytes (0-31 and 127) as "?", so that no text can act on the terminal.
+std::string PrintableText(std::string_view screen_text);
+
 }  // namespace zarpo

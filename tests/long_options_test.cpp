@@ -42,6 +42,7 @@ TEST(LongOptions, RefusedArgumentsGiveOneLineThatQuotesThemHarmlessly) {
   for (const auto& [argument, error] : std::initializer_list<std::pair<std::string, std::string>>{
            {"--colour", "unknown option \"--colour\" (--help lists the options)"},
            {"--\x1b]0;x\a", "unknown option \"--?]0;x?\" (--help lists the options)"},
+           {"--a\xc2\x9b" "31m\xc3\xa9", "unknown option \"--a?31m\xc3\xa9\" (--help lists the options)"},
            {"--palette", "--palette needs a value: vga|ansi"},
            {"--palette=", "--palette takes vga|ansi, not \"\""},
            {"--palette=VGA", "--palette takes vga|ansi, not \"VGA\""},

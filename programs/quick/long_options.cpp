@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
+
 namespace zarpo {
 
 namespace {
@@ -46,15 +48,8 @@ const LongOption* FindLongOption(std::string_view name) {
   return nullptr;
 }
 
-// An argument as it is quoted in a message: control bytes cannot act on the terminal.
-std::string Quoted(std::string_view argument) {
-  std::string text = "\"";
-  for (const char byte : argument) {
-    const auto value = static_cast<unsigned char>(byte);
-    text += value < 32 || value == 127 ? '?' : byte;
-  }
-  return text + "\"";
-}
+// An argument as it is quoted in a message: nothing in it can act on the terminal.
+std::string Quoted(std::string_view argument) { return "\"" + PrintableText(ToScreenText(argument)) + "\""; }
 
 // Applies one "--name" or "--name=value" argument; returns the error, or an empty text.
 std::string ApplyLongOption(std::string_view argument, LongOptions& options) {

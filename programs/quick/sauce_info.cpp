@@ -19,20 +19,6 @@ constexpr std::array<std::string_view, 4> kLetterSpacing = {"legacy", "8-pixel",
 constexpr std::array<std::string_view, 4> kAspectRatio = {"legacy", "stretched", "square", "invalid"};
 constexpr uint8_t kCharacterData = 1;
 
-// Code page 437 bytes as UTF-8 glyphs; control bytes (and NUL) as "?".
-std::string Shown(std::string_view bytes) {
-  std::string text;
-  for (const char byte : bytes) {
-    const auto value = static_cast<uint8_t>(byte);
-    if (value < 32 || value == 127) {
-      text += '?';
-    } else {
-      AppendUtf8(text, GlyphOf(value));
-    }
-  }
-  return text;
-}
-
 // "  Label:" and the value in the column after the longest label; an empty label continues the line before.
 std::string Line(std::string_view label, const std::string& value) {
   constexpr size_t kValueColumn = 14;
@@ -43,7 +29,7 @@ std::string Line(std::string_view label, const std::string& value) {
 
 std::string DateText(const std::string& date) {
   const bool digits = date.size() == 8 && date.find_first_not_of("0123456789") == std::string::npos;
-  return digits ? date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2) : Shown(date);
+  return digits ? date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2) : PrintableText(date);
 }
 
 std::string TypeText(const SauceRecord& record) {
@@ -81,20 +67,20 @@ std::vector<std::string> NamedFiles(const std::string& argument) {
 }  // namespace
 
 std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord>& record) {
-  const std::string shown_name = Shown(ToScreenText(name));
+  const std::string shown_name = PrintableText(ToScreenText(name));
   if (!record) return shown_name + ": no SAUCE record\n";
   std::string text = shown_name + "\n";
-  text += Line("Title", Shown(record->Title));
-  text += Line("Author", Shown(record->Author));
-  text += Line("Group", Shown(record->Group));
+  text += Line("Title", PrintableText(record->Title));
+  text += Line("Author", PrintableText(record->Author));
+  text += Line("Group", PrintableText(record->Group));
   text += Line("Date", DateText(record->Date));
   text += Line("Type", TypeText(*record));
   text += Line("Size", std::to_string(record->TypeInfo[0]) + " x " + std::to_string(record->TypeInfo[1]) +
                            " (width x lines), " + std::to_string(record->FileSize) + " bytes");
   text += Line("Flags", FlagsText(*record));
-  text += Line("Font", Shown(record->FontName));
+  text += Line("Font", PrintableText(record->FontName));
   for (size_t line = 0; line < record->Comments.size(); ++line) {
-    text += Line(line == 0 ? "Comments" : "", Shown(record->Comments[line]));
+    text += Line(line == 0 ? "Comments" : "", PrintableText(record->Comments[line]));
   }
   return text;
 }
@@ -106,7 +92,7 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, st
     for (const std::string& name : NamedFiles(argument)) {
       BlockFile file;
       if (file.Open(name) != BlockFile::OpenResult::Opened) {
-        std::fprintf(errors, "%s: cannot be opened\n", Shown(ToScreenText(name)).c_str());
+        std::fprintf(errors, "%s: cannot be opened\n", PrintableText(ToScreenText(name)).c_str());
         code = 1;
         continue;
       }

@@ -166,9 +166,9 @@ TerminalBackend::~TerminalBackend() { Shutdown(); }
 void TerminalBackend::Shutdown() {
   if (active_) {
     Emit(output_.Reset);
+    StopPointerTracking();
     Flush();
     sigaction(SIGCONT, &previous_resume_action_, nullptr);
-    StopPointerTracking();
     active_ = false;
     mousemask(0, nullptr);
     curs_set(1);

@@ -124,17 +124,13 @@ void TerminalBackend::TakeMouseEvents(KeyQueue& keys) {
 
 // Curses asks the terminal for presses and releases only; every motion of the pointer, with or without
 // a button held, is asked for by the xterm mode that the terminal descriptions do not name. Terminals
-// without it ignore it.
+// without it ignore it. The sequences go out with the next output that the back end sends.
 void TerminalBackend::StartPointerTracking() {
-  if (!has_mouse()) return;
-  Emit(kAnyMotionTrackingOn);
-  Flush();
+  if (has_mouse()) Emit(kAnyMotionTrackingOn);
 }
 
 void TerminalBackend::StopPointerTracking() {
-  if (!has_mouse()) return;
-  Emit(kAnyMotionTrackingOff);
-  Flush();
+  if (has_mouse()) Emit(kAnyMotionTrackingOff);
 }
 
 bool TerminalBackend::WaitForTerminalInput(int64_t wait_until_us) {

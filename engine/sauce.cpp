@@ -84,17 +84,41 @@ std::optional<SauceRecord> ParseSauce(std::string_view tail, uint64_t file_size)
   return record;
 }
 
+namespace {
+
+bool ReadAt(BlockFile& file, uint64_t position, std::string& bytes) {
+  size_t got = 0;
+  return file.Seek(position) && file.Read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), got) &&
+         got == bytes.size();
+}
+
+// The record's bytes, and the comment block's before them when the record says there is one.
+std::optional<std::string> ReadTail(BlockFile& file) {
+  if (file.Size() < kSauceRecordBytes) return std::nullopt;
+  const uint64_t record_at = file.Size() - kSauceRecordBytes;
+  std::string record(kSauceRecordBytes, '\0');
+  if (!ReadAt(file, record_at, record) || !record.starts_with(kRecordId)) return std::nullopt;
+  const size_t block_bytes = kCommentId.size() + static_cast<uint8_t>(record[kCommentCount.Offset]) * kSauceCommentBytes;
+  std::string block(block_bytes, '\0');
+  if (block_bytes > kCommentId.size() && block_bytes <= record_at && ReadAt(file, record_at - block_bytes, block)) {
+    return block + record;
+  }
+  return record;
+}
+
+}  // namespace
+
+std::optional<SauceRecord> ReadSauce(BlockFile& file) {
+  const std::optional<std::string> tail = ReadTail(file);
+  file.Seek(0);
+  if (!tail) return std::nullopt;
+  return ParseSauce(*tail, file.Size());
+}
+
 std::optional<SauceRecord> ReadSauce(const std::string& path) {
   BlockFile file;
-  if (file.Open(path) != BlockFile::OpenResult::Opened || file.Size() < kSauceRecordBytes) return std::nullopt;
-  const uint64_t tail_bytes = file.Size() < kSauceMaxTailBytes ? file.Size() : kSauceMaxTailBytes;
-  std::string tail(static_cast<size_t>(tail_bytes), '\0');
-  size_t got = 0;
-  if (!file.Seek(file.Size() - tail_bytes) ||
-      !file.Read(reinterpret_cast<uint8_t*>(tail.data()), tail.size(), got) || got != tail.size()) {
-    return std::nullopt;
-  }
-  return ParseSauce(tail, file.Size());
+  if (file.Open(path) != BlockFile::OpenResult::Opened) return std::nullopt;
+  return ReadSauce(file);
 }
 
 bool AsksForIceColours(const SauceRecord& record) {

@@ -12,11 +12,10 @@
 
 namespace zarpo {
 
+class BlockFile;
+
 inline constexpr size_t kSauceRecordBytes = 128;
 inline constexpr size_t kSauceCommentBytes = 64;  // one comment line
-inline constexpr size_t kSauceMaxComments = 255;
-// The most that a record and its comment block take at the end of a file.
-inline constexpr size_t kSauceMaxTailBytes = kSauceRecordBytes + 5 + kSauceMaxComments * kSauceCommentBytes;
 
 struct SauceRecord {
   // The texts as the record stores them (code page 437 bytes), without their trailing blanks and NULs.
@@ -34,12 +33,14 @@ struct SauceRecord {
   uint64_t Start = 0;  // where the record, with its comment block, begins in the file
 };
 
-// The record at the end of a file, from the file's last bytes (all of them for a file shorter than
-// kSauceMaxTailBytes) and its size. No record when the file is shorter than a record or the last 128
+// The record at the end of a file, from the file's last bytes (the record, and the comment block
+// before it when there is one) and the file's size. No record when the file is shorter than a record or the last 128
 // bytes do not begin with "SAUCE00". A comment block that is not where the record says is left out.
 std::optional<SauceRecord> ParseSauce(std::string_view tail, uint64_t file_size);
 
-// The record of the file at path (resolved without regard to case); none when it cannot be read.
+// The record of an open file, which is left at its start; none when it cannot be read.
+std::optional<SauceRecord> ReadSauce(BlockFile& file);
+// The record of the file at path (resolved without regard to case).
 std::optional<SauceRecord> ReadSauce(const std::string& path);
 
 // Whether the record asks for the blink bit to be shown as a bright background: the non-blink flag of

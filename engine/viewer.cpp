@@ -36,7 +36,7 @@ bool Viewer::OpenShownFile(const std::string& DirectoryPrefix, const std::string
 
 // A SAUCE record at the file's end is no part of the picture; its flags may ask for iCE colours.
 void Viewer::TakeSauceRecord() {
-  const std::optional<SauceRecord> record = ReadSauce(state_.ShownFile.OpenedPath());
+  const std::optional<SauceRecord> record = ReadSauce(state_.ShownFile);
   if (record) state_.ShownFile.EndAt(record->Start);
   platform_.Display().SetIceColours(ShowsIceColours(blink_choice_, record));
 }

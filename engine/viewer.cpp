@@ -14,8 +14,10 @@ uint16_t Viewer::ViewAnsiFile(const std::string& DirectoryPrefix, const std::str
   state_.NonstopDelay = NonstopDelay;
   state_.PlayMusic = PlayMusic;
   SetUpDisplay(DirectoryPrefix, FileName, CaptionText, BaudRate, EscTranslate, BlankScreen);
+  if (display_started_) display_started_();
   ShowBlocks();
   platform_.StopTone();
+  if (display_shown_) display_shown_();
   CloseDisplay();
   if (PromptAfterView) {
     FileActionMenu(platform_, state_);

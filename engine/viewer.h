@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,13 @@ class Viewer {
   // Whether the last ViewAnsiFile could not open its file (and reported it).
   bool OpenFailed() const { return open_failed_; }
   MusicPlayer& Music() { return music_; }
+
+  // Hooks of each display: once the screen is set up, and once the file has been shown, just before
+  // the status line.
+  void SetDisplayHooks(std::function<void()> started, std::function<void()> shown) {
+    display_started_ = std::move(started);
+    display_shown_ = std::move(shown);
+  }
 
  private:
   friend class ViewerTestAccess;
@@ -87,6 +95,7 @@ class Viewer {
   // How an unpaced display may take each byte without a step of its own.
   enum class ByteClass : uint8_t { Glyph, ConsoleControl, NeedsStep };
   std::array<ByteClass, 256> byte_class_{};
+  std::function<void()> display_started_, display_shown_;
 };
 
 // How many milliseconds each step waits at a line speed (0: no pacing): 2000 / (rate / 9), to the

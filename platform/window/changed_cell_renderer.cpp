@@ -1,0 +1,53 @@
+#include "platform/window/changed_cell_renderer.h"
+
+#include <algorithm>
+
+#include "platform/window/vga_palette.h"
+
+namespace zarpo {
+
+namespace {
+
+const std::array<uint32_t, 16> kArgbPalette =
+    PaletteAs<uint32_t>([](size_t index) { return ArgbOf(kVgaPalette[index]); });
+
+}  // namespace
+
+PixelLines ChangedCellRenderer::Update(const ScreenBuffer& screen, const VgaFace& face,
+                                       const RenderPhase& phase, std::vector<uint32_t>& pixels) {
+  const int rows = screen.Rows();
+  const size_t pitch = kScreenColumns * kGlyphWidth;
+  pixels.resize(pitch * static_cast<size_t>(rows * face.Height));
+  if (drawn_face_ != &face || drawn_rows_ != rows || drawn_phase_.Ice != phase.Ice) valid_ = false;
+  const bool blink_turned = phase.BlinkingShown != drawn_phase_.BlinkingShown;
+  const CursorState& cursor = screen.Cursor();
+  const bool cursor_changed = cursor != drawn_cursor_ || phase.CursorShown != drawn_phase_.CursorShown;
+
+  PixelLines lines{rows * face.Height, 0};
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const size_t index = static_cast<size_t>((row - 1) * kScreenColumns + column - 1);
+      const Cell& cell = screen.Cells()[index];
+      const bool cursor_here = CursorAt(cursor, column, row);
+      const bool needs_drawing =
+          !valid_ || cell != drawn_[index] || (blink_turned && (cell.Attribute & 0x80) != 0) ||
+          (cursor_changed && (cursor_here || CursorAt(drawn_cursor_, column, row)));
+      if (!needs_drawing) continue;
+      const int top = (row - 1) * face.Height;
+      DrawCell(face, cell, phase, cursor_here ? &cursor : nullptr, kArgbPalette,
+               pixels.data() + static_cast<size_t>(top) * pitch + static_cast<size_t>((column - 1) * kGlyphWidth),
+               pitch);
+      drawn_[index] = cell;
+      lines.First = std::min(lines.First, top);
+      lines.End = std::max(lines.End, top + face.Height);
+    }
+  }
+  drawn_cursor_ = cursor;
+  drawn_phase_ = phase;
+  drawn_face_ = &face;
+  drawn_rows_ = rows;
+  valid_ = true;
+  return lines;
+}
+
+}  // namespace zarpo

@@ -1,0 +1,30 @@
+#pragma once
+// Pictures of the PC text screen made offscreen: the whole screen as the card shows it at one moment,
+// or rows of cells one after another (a picture longer than the screen), as images of palette indices.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/screen.h"
+#include "platform/window/cell_drawing.h"
+#include "platform/window/vga_fonts.h"
+
+namespace zarpo {
+
+struct IndexedImage {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint8_t> Pixels;  // palette indices, line after line
+  uint8_t At(int x, int y) const { return Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)]; }
+};
+
+using CellRow = std::array<Cell, kScreenColumns>;
+
+// The screen's rows in the face, with the cursor where it is visible.
+IndexedImage RenderScreenImage(const ScreenBuffer& screen, const VgaFace& face, const RenderPhase& phase);
+
+// Rows of cells one below the other, without a cursor.
+IndexedImage RenderRowsImage(const std::vector<CellRow>& rows, const VgaFace& face, const RenderPhase& phase);
+
+}  // namespace zarpo

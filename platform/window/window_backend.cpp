@@ -1,0 +1,293 @@
+#include "platform/window/window_backend.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/window/window_keys.h"
+
+namespace zarpo {
+
+namespace {
+
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 400;
+constexpr int kBreakExitCode = 128 + SIGINT;  // as a run ended by Ctrl-C in a terminal
+
+int64_t MonotonicNowUs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+void SleepUntil(int64_t deadline_us) {
+  timespec deadline{};
+  deadline.tv_sec = static_cast<time_t>(deadline_us / 1'000'000);
+  deadline.tv_nsec = static_cast<long>((deadline_us % 1'000'000) * 1000);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
+}
+
+bool HasDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
+}
+
+}  // namespace
+
+RenderPhase PhaseAt(int64_t now_us, bool ice) {
+  RenderPhase phase;
+  phase.Ice = ice;
+  phase.BlinkingShown = (now_us / kBlinkHalfCycleUs) % 2 == 0;
+  phase.CursorShown = (now_us / kCursorHalfCycleUs) % 2 == 0;
+  return phase;
+}
+
+SDL_Rect LetterboxRect(int output_width, int output_height) {
+  const int scale = std::min(output_width / kPictureWidth, output_height / kPictureHeight);
+  int width = kPictureWidth * scale, height = kPictureHeight * scale;
+  if (scale < 1) {
+    // Too small for the picture at its size: as large as the shape allows.
+    width = std::min(output_width, output_height * kPictureWidth / kPictureHeight);
+    height = width * kPictureHeight / kPictureWidth;
+  }
+  return SDL_Rect{(output_width - width) / 2, (output_height - height) / 2, width, height};
+}
+
+// --- Opening and closing ------------------------------------------------------------------------
+
+std::unique_ptr<WindowBackend> WindowBackend::Start(const VgaFonts& fonts, int scale, std::string& error) {
+  if (!HasDisplay()) {
+    error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return nullptr;
+  }
+  std::unique_ptr<WindowBackend> backend(new WindowBackend(fonts));
+  if (!backend->Open(scale, error)) return nullptr;
+  return backend;
+}
+
+bool WindowBackend::Open(int scale, std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  video_started_ = true;
+  if (scale <= 0) scale = FittingScale();
+  window_ = SDL_CreateWindow("zarpo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
+                             kPictureHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr || !EnsureTexture(kPictureHeight)) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    Shutdown();
+    return false;
+  }
+  SDL_SetRelativeMouseMode(SDL_TRUE);
+  SDL_StartTextInput();
+  ShowTexture();
+  return true;
+}
+
+int WindowBackend::FittingScale() const {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return std::max(1, std::min(usable.w / kPictureWidth, usable.h / kPictureHeight));
+}
+
+bool WindowBackend::EnsureTexture(int height) {
+  if (texture_ != nullptr && texture_height_ == height) return true;
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPictureWidth,
+                               height);
+  texture_height_ = texture_ != nullptr ? height : 0;
+  cells_.Invalidate();
+  return texture_ != nullptr;
+}
+
+WindowBackend::~WindowBackend() { Shutdown(); }
+
+void WindowBackend::Shutdown() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video_started_ = false;
+}
+
+void WindowBackend::EndRun() {
+  if (before_break_exit_) {
+    const std::function<void()> hook = std::move(before_break_exit_);
+    before_break_exit_ = nullptr;
+    hook();
+  }
+  Shutdown();
+  std::exit(kBreakExitCode);
+}
+
+// --- Drawing ------------------------------------------------------------------------------------
+
+void WindowBackend::Present(const ScreenBuffer& screen) {
+  shown_.CopyContentsFrom(screen);
+  presented_ = true;
+  DrawFrame();
+}
+
+void WindowBackend::DrawFrame() {
+  const VgaFace& face = fonts_.ForRows(shown_.Rows());
+  if (!EnsureTexture(shown_.Rows() * face.Height)) return;
+  shown_phase_ = PhaseAt(NowUs(), ice_);
+  const PixelLines lines = cells_.Update(shown_, face, shown_phase_, pixels_);
+  if (lines.Empty()) return;
+  const SDL_Rect changed{0, lines.First, kPictureWidth, lines.End - lines.First};
+  SDL_UpdateTexture(texture_, &changed, pixels_.data() + static_cast<size_t>(lines.First) * kPictureWidth,
+                    kPictureWidth * static_cast<int>(sizeof(uint32_t)));
+  ShowTexture();
+}
+
+void WindowBackend::ShowTexture() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const SDL_Rect target = LetterboxRect(width, height);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowBackend::RefreshBlinking() {
+  if (!presented_) return;
+  const RenderPhase phase = PhaseAt(NowUs(), ice_);
+  if (phase != shown_phase_) DrawFrame();
+}
+
+int64_t WindowBackend::NextPhaseChangeUs(int64_t now_us) const {
+  return (now_us / kCursorHalfCycleUs + 1) * kCursorHalfCycleUs;
+}
+
+void WindowBackend::SetIceColours(bool ice) {
+  ice_ = ice;
+  if (presented_) DrawFrame();
+}
+
+void WindowBackend::Bell() { SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY); }
+
+// --- Time and input -----------------------------------------------------------------------------
+
+int64_t WindowBackend::NowUs() { return MonotonicNowUs(); }
+
+void WindowBackend::SleepUntilUs(int64_t deadline_us) {
+  for (;;) {
+    TakeEvents();
+    RefreshBlinking();
+    const int64_t now_us = NowUs();
+    if (now_us >= deadline_us) return;
+    const int64_t until_us = std::min(deadline_us, NextPhaseChangeUs(now_us));
+    if (until_us - now_us < 2000) {
+      SleepUntil(until_us);  // short waits to the microsecond
+    } else {
+      WaitForEvents(until_us - 1000);
+    }
+  }
+}
+
+void WindowBackend::PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) {
+  TakeEvents();
+  for (;;) {
+    keys.insert(keys.end(), early_keys_.begin(), early_keys_.end());
+    early_keys_.clear();
+    if (!wait || !keys.empty()) return;
+    RefreshBlinking();
+    const int64_t now_us = NowUs();
+    if (wait_until_us >= 0 && now_us >= wait_until_us) return;
+    int64_t until_us = NextPhaseChangeUs(now_us);
+    if (wait_until_us >= 0) until_us = std::min(until_us, wait_until_us);
+    WaitForEvents(until_us);
+    TakeEvents();
+  }
+}
+
+void WindowBackend::WaitForEvents(int64_t until_us) {
+  const int64_t wait_ms = std::max<int64_t>(1, (until_us - NowUs()) / 1000);
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) != 0) TakeEvent(event);
+}
+
+void WindowBackend::TakeEvents() {
+  if (!video_started_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) TakeEvent(event);
+}
+
+void WindowBackend::TakeEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      EndRun();
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      const uint16_t modifiers = event.key.keysym.mod;
+      if ((modifiers & KMOD_CTRL) != 0 && key == SDLK_c) EndRun();  // the break key
+      if ((modifiers & KMOD_ALT) != 0 && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+        ToggleFullScreen();
+        break;
+      }
+      if (const auto code = KeyOfKeyPress(key, modifiers)) early_keys_.push_back(*code);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (!TextBelongsToKeyPress(static_cast<uint16_t>(SDL_GetModState()))) {
+        for (const uint16_t code : KeysOfTypedText(event.text.text)) early_keys_.push_back(code);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) early_keys_.push_back(KeyCode::LeftButton);
+      if (event.button.button == SDL_BUTTON_RIGHT) early_keys_.push_back(KeyCode::RightButton);
+      break;
+    case SDL_MOUSEWHEEL: {
+      const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      for (int i = 0; i < std::abs(steps); ++i) {
+        early_keys_.push_back(steps > 0 ? KeyCode::WheelUp : KeyCode::WheelDown);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      TakeMotion(event.motion.xrel, event.motion.yrel);
+      break;
+    case SDL_WINDOWEVENT:
+      if (renderer_ != nullptr && texture_ != nullptr) ShowTexture();  // resized, exposed, restored
+      break;
+    default:
+      break;
+  }
+}
+
+// Relative motion in window pixels, given on as whole cells of the picture as it is shown.
+void WindowBackend::TakeMotion(int x_pixels, int y_pixels) {
+  int window_width = 0, window_height = 0;
+  SDL_GetWindowSize(window_, &window_width, &window_height);
+  const SDL_Rect shown = LetterboxRect(window_width, window_height);
+  const int cell_width = std::max(1, shown.w / kScreenColumns);
+  const int cell_height = std::max(1, shown.h / std::max(1, shown_.Rows()));
+  motion_x_ += x_pixels;
+  motion_y_ += y_pixels;
+  const int columns = motion_x_ / cell_width;
+  const int rows = motion_y_ / cell_height;
+  if (columns == 0 && rows == 0) return;
+  motion_x_ -= columns * cell_width;
+  motion_y_ -= rows * cell_height;
+  early_keys_.push_back(MotionCode(columns, rows));
+}
+
+void WindowBackend::ToggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ShowTexture();
+}
+
+}  // namespace zarpo

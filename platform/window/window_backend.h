@@ -1,0 +1,91 @@
+#pragma once
+// The window back end: shows the emulated screen in a desktop window as a VGA card did (640x400 for
+// 25 rows with the 8x16 face, 640x350 for 43 rows with the 8x14 face, 640x400 for 50 rows with the
+// 8x8 face; the VGA palette; the blink bit and the cursor blinking), through SDL2's video, and takes
+// keys, mouse and wheel from it. Closing the window is the break key.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/window/changed_cell_renderer.h"
+#include "platform/window/vga_fonts.h"
+
+namespace zarpo {
+
+// Half the cycle of the blink bit (about 1.9 Hz) and of the cursor (twice as fast).
+constexpr int64_t kBlinkHalfCycleUs = 266'667;
+constexpr int64_t kCursorHalfCycleUs = 133'333;
+
+// The phase of the card's blink cycles at a time on the monotonic clock.
+RenderPhase PhaseAt(int64_t now_us, bool ice);
+
+// Where a picture of 640x400 goes in an output of this size: the largest whole multiple that fits,
+// centred (black borders); in an output smaller than 640x400, the largest size of that shape.
+SDL_Rect LetterboxRect(int output_width, int output_height);
+
+class WindowBackend : public Backend {
+ public:
+  // Opens the window: scale 0 takes the largest whole multiple of 640x400 that fits the desktop.
+  // Returns nullptr with the reason in error when there is no display or the video system fails.
+  static std::unique_ptr<WindowBackend> Start(const VgaFonts& fonts, int scale, std::string& error);
+  ~WindowBackend() override;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  // Closes the window; safe to call more than once.
+  void Shutdown();
+  // Runs when a break ends the run, before the window closes (closing the speaker, say).
+  void SetBeforeBreakExit(std::function<void()> hook) { before_break_exit_ = std::move(hook); }
+
+  int64_t NowUs() override;
+  void SleepUntilUs(int64_t deadline_us) override;
+  void PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) override;
+  void Present(const ScreenBuffer& screen) override;
+  void Bell() override;
+  int MaxRows() override { return kMaxScreenRows; }
+  bool HasColour() override { return true; }
+  void SetIceColours(bool ice) override;
+
+  SDL_Window* Window() const { return window_; }
+
+ private:
+  explicit WindowBackend(const VgaFonts& fonts) : fonts_(fonts) {}
+  bool Open(int scale, std::string& error);
+  int FittingScale() const;
+
+  void DrawFrame();          // the changed cells into the texture, then the window
+  void ShowTexture();        // the texture into the window, letterboxed
+  bool EnsureTexture(int height);
+  void RefreshBlinking();    // draws again when the blink cycle turned
+  int64_t NextPhaseChangeUs(int64_t now_us) const;
+  void WaitForEvents(int64_t until_us);  // until_us < 0: until an event arrives
+  void TakeEvents();
+  void TakeEvent(const SDL_Event& event);
+  void TakeMotion(int x_pixels, int y_pixels);
+  void ToggleFullScreen();
+  [[noreturn]] void EndRun();
+
+  const VgaFonts& fonts_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_height_ = 0;
+  bool video_started_ = false;
+  bool ice_ = false;
+  ScreenBuffer shown_;
+  bool presented_ = false;
+  ChangedCellRenderer cells_;
+  std::vector<uint32_t> pixels_;
+  RenderPhase shown_phase_{};
+  KeyQueue early_keys_;  // input taken while sleeping, delivered by the next PollInput
+  int motion_x_ = 0, motion_y_ = 0;  // pointer motion in window pixels not yet a whole cell
+  std::function<void()> before_break_exit_;
+};
+
+}  // namespace zarpo

@@ -1,0 +1,67 @@
+#include "programs/quick/png_run.h"
+
+#include <cstdio>
+
+#include "platform/headless/headless.h"
+#include "platform/window/picture_recorder.h"
+#include "platform/window/vga_fonts.h"
+#include "programs/quick/view_options.h"
+
+namespace zarpo {
+
+namespace {
+
+// The headless back end, with the iCE choice passed on to the pictures.
+class PictureBackend : public HeadlessBackend {
+ public:
+  explicit PictureBackend(PictureRecorder& recorder) : recorder_(recorder) {}
+  void SetIceColours(bool ice) override { recorder_.SetIce(ice); }
+
+ private:
+  PictureRecorder& recorder_;
+};
+
+bool IsReplacedSwitch(const std::string& argument) {
+  if (!IsSwitch(argument) || argument.size() < 2) return false;
+  const char letter = static_cast<char>(argument[1] & ~0x20);
+  return letter == 'S' || letter == 'N' || letter == 'M' || letter == 'F';
+}
+
+}  // namespace
+
+std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arguments) {
+  std::vector<std::string> taken;
+  for (const std::string& argument : arguments) {
+    if (!IsReplacedSwitch(argument)) taken.push_back(argument);
+  }
+  taken.push_back("/N0");
+  taken.push_back("/M");
+  return taken;
+}
+
+int RunPicturesToPng(const std::string& program_name, const std::string& output,
+                     const std::vector<std::string>& arguments, const ProgramBody& body,
+                     const std::string& font_directory) {
+  std::string error;
+  const std::optional<VgaFonts> fonts = LoadVgaFonts(font_directory, error);
+  if (!fonts) {
+    std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
+    return 1;
+  }
+  PictureRecorder recorder(fonts->Face16, output);
+  PictureBackend backend(recorder);
+  backend.SetLogTones(false);
+  Platform platform(backend, backend);
+  platform.SetScrollObserver([&recorder](const Cell* row) { recorder.TakeScrolledRow(row); });
+  platform.SetFatalHandler([&](const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", program_name.c_str(), message.c_str());
+    std::exit(2);
+  });
+  Viewer viewer(platform);
+  viewer.SetDisplayHooks([&recorder] { recorder.StartPicture(); },
+                         [&] { recorder.FinishPicture(platform.Screen(), viewer.State().ShownFileName, program_name); });
+  const int code = body(platform, viewer, PictureRunArguments(arguments));
+  return recorder.Failed() ? 1 : code;
+}
+
+}  // namespace zarpo

@@ -53,6 +53,7 @@ std::vector<CellRow> PictureRecorder::PictureRows(const ScreenBuffer& screen) co
     std::copy_n(&screen.At(1, row), kScreenColumns, cells.begin());
     rows.push_back(cells);
   }
+  if (rows.empty()) rows.push_back(CellRow{});  // a blank picture is one blank row
   return rows;
 }
 

@@ -28,7 +28,7 @@ class PictureRecorder {
   bool Failed() const { return failed_; }
 
   // The rows of the picture: the scrolled rows, then the screen's rows down to its last one that is
-  // not blank.
+  // not blank (at least one row).
   std::vector<CellRow> PictureRows(const ScreenBuffer& screen) const;
   // Where the picture of this file goes; empty when a second file would overwrite the one PNG.
   std::string OutputPathFor(const std::string& shown_file_name);

@@ -1,0 +1,215 @@
+// PNG pictures: the writer (read back through libpng; a write that fails part-way, a directory or a
+// device in the way leave no partial file), and the whole picture of a shown file: the rows that
+// scrolled away, then the screen down to its last row that is not blank.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/window/picture_recorder.h"
+#include "platform/window/png_writer.h"
+#include "platform/window/vga_palette.h"
+#include "programs/quick/png_run.h"
+#include "programs/quick/quick_viewer.h"
+#include "test_support.h"
+
+namespace zarpo {
+namespace {
+
+struct RgbImage {
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> Pixels;  // three bytes a pixel
+};
+
+std::optional<RgbImage> ReadPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  RgbImage result;
+  result.Width = static_cast<int>(image.width);
+  result.Height = static_cast<int>(image.height);
+  result.Pixels.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, result.Pixels.data(), 0, nullptr) == 0) return std::nullopt;
+  return result;
+}
+
+IndexedImage StripedImage(int width, int height) {
+  IndexedImage image;
+  image.Width = width;
+  image.Height = height;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) image.Pixels.push_back(static_cast<uint8_t>((x / 3 + y) % 16));
+  }
+  return image;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+size_t EntriesIn(const std::string& directory) {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(directory), {}));
+}
+
+TEST(PngWriter, TheImageReadsBackInTheVgaPalette) {
+  TempDir dir;
+  const IndexedImage image = StripedImage(640, 48);
+  std::string error;
+  const std::string path = dir.Path() + "out.png";
+  ASSERT_TRUE(WritePngFile(path, image, error)) << error;
+  const auto read = ReadPng(path);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->Width, 640);
+  ASSERT_EQ(read->Height, 48);
+  for (size_t i = 0; i < image.Pixels.size(); ++i) {
+    const Rgb& colour = kVgaPalette[image.Pixels[i]];
+    ASSERT_EQ(read->Pixels[i * 3], colour.Red) << i;
+    ASSERT_EQ(read->Pixels[i * 3 + 1], colour.Green) << i;
+    ASSERT_EQ(read->Pixels[i * 3 + 2], colour.Blue) << i;
+  }
+  EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "no temporary file is left";
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_NE(status.st_mode & S_IRGRP, 0u) << "readable as a new file of the user's";
+}
+
+TEST(PngWriter, AFailedWriteLeavesTheOldFileAndNoPartialOne) {
+  TempDir dir;
+  const std::string path = dir.Write("out.png", "the picture before");
+  // The disk fills up after the first 100 bytes.
+  size_t written = 0;
+  const FileWrite disk_full = [&written](int fd, const void* data, size_t size) -> ssize_t {
+    if (written >= 100) {
+      errno = ENOSPC;
+      return -1;
+    }
+    const size_t part = std::min<size_t>(size, 100 - written);
+    written += part;
+    return ::write(fd, data, part);
+  };
+  std::string error;
+  EXPECT_FALSE(WritePngFile(path, StripedImage(640, 400), error, disk_full));
+  EXPECT_NE(error.find("No space left"), std::string::npos) << error;
+  EXPECT_EQ(written, 100u);
+  EXPECT_EQ(ReadAll(path), "the picture before");
+  EXPECT_EQ(EntriesIn(dir.Path()), 1u) << "the temporary file is removed";
+}
+
+TEST(PngWriter, OnlyARegularFileIsReplaced) {
+  TempDir dir;
+  const std::string directory = dir.Path() + "in-the-way";
+  mkdir(directory.c_str(), 0755);
+  dir.Write("in-the-way/keep", "x");
+  const std::string device = dir.Path() + "device";
+  ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
+  for (const std::string& path : {directory, device, dir.Path() + "no-such-directory/out.png"}) {
+    std::string error;
+    EXPECT_FALSE(WritePngFile(path, StripedImage(8, 8), error)) << path;
+    EXPECT_FALSE(error.empty()) << path;
+  }
+  EXPECT_EQ(ReadAll(directory + "/keep"), "x");
+  EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+  struct stat status {};
+  EXPECT_EQ(lstat(device.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+}
+
+TEST(PictureRecorder, ScrolledRowsThenTheScreenDownToItsLastRowThatIsNotBlank) {
+  VgaFace face;
+  face.Height = 16;
+  PictureRecorder recorder(face, "unused.png");
+  HeadlessBackend backend;
+  Platform platform(backend, backend);
+  platform.SetScrollObserver([&recorder](const Cell* row) { recorder.TakeScrolledRow(row); });
+  for (int line = 1; line <= 30; ++line) platform.ConsoleWriteLine("line " + std::to_string(line));
+  platform.WriteAt(1, 25, 0x10, " ");  // a blank on blue is not blank
+  const std::vector<CellRow> rows = recorder.PictureRows(platform.Screen());
+  ASSERT_EQ(rows.size(), 6u + 25u) << "30 lines and the empty row after them scroll 6 rows away";
+  EXPECT_EQ(rows[0][5].Character, '1');
+  EXPECT_EQ(rows[5][5].Character, '6');
+  EXPECT_EQ(rows[6][5].Character, '7');
+  EXPECT_EQ(rows[30][0].Attribute, 0x10);
+
+  // A window narrower than the screen, or below its top row, scrolls nothing off the screen.
+  recorder.StartPicture();
+  platform.SetTextWindow(1, 2, 80, 25);
+  for (int line = 0; line < 30; ++line) platform.ConsoleWriteLine("x");
+  platform.SetTextWindow(2, 1, 80, 25);
+  for (int line = 0; line < 30; ++line) platform.ConsoleWriteLine("y");
+  platform.FillArea(1, 1, 80, 25, 0x07, ' ');
+  EXPECT_EQ(recorder.PictureRows(platform.Screen()).size(), 1u) << "a blank picture is one blank row";
+}
+
+// The quick viewer with --png on files in a temporary directory.
+struct PictureRun {
+  TempDir dir;
+  std::string Run(const std::string& output, const std::vector<std::string>& arguments, int expected_code = 0) {
+    testing::internal::CaptureStderr();
+    const int code = RunPicturesToPng("zarpoq", output, arguments, RunQuickViewer, kConsoleFontDirectory);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, expected_code) << errors;
+    return errors;
+  }
+};
+
+bool HaveConsoleData() {
+  return access((std::string(kConsoleFontDirectory) + "/default8x16.psf.gz").c_str(), R_OK) == 0;
+}
+
+TEST(PictureRun, HeightsFollowTheArtsLinesAndSeveralFilesGoToADirectory) {
+  if (!HaveConsoleData()) GTEST_SKIP() << "console-data is not installed";
+  PictureRun run;
+  std::string long_art = "\x1b[1;33m";
+  for (int line = 1; line <= 60; ++line) long_art += "line " + std::to_string(line) + "\r\n";
+  run.dir.Write("long.ans", long_art);
+  run.dir.Write("short.ans", "\x1b[31mred\r\n\r\nthird row\x1b[0m\r\n\r\n\r\n");
+  run.dir.Write("page.ans", "top\r\n\x05more");  // a page mark never waits
+  EXPECT_EQ(run.Run(run.dir.Path() + "long.png", {run.dir.Path() + "long.ans", "/S300", "/F"}), "");
+  const auto long_picture = ReadPng(run.dir.Path() + "long.png");
+  ASSERT_TRUE(long_picture);
+  EXPECT_EQ(long_picture->Width, 640);
+  EXPECT_EQ(long_picture->Height, 60 * 16);
+
+  EXPECT_EQ(run.Run(run.dir.Path() + "pngs/", {run.dir.Path() + "*.ans"}), "");
+  const auto short_picture = ReadPng(run.dir.Path() + "pngs/short.ans.png");
+  ASSERT_TRUE(short_picture);
+  EXPECT_EQ(short_picture->Height, 3 * 16);
+  EXPECT_TRUE(ReadPng(run.dir.Path() + "pngs/long.ans.png"));
+  EXPECT_TRUE(ReadPng(run.dir.Path() + "pngs/page.ans.png"));
+  EXPECT_EQ(EntriesIn(run.dir.Path() + "pngs"), 3u);
+}
+
+TEST(PictureRun, AFileThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
+  if (!HaveConsoleData()) GTEST_SKIP() << "console-data is not installed";
+  PictureRun run;
+  run.dir.Write("a.ans", "first");
+  run.dir.Write("b.ans", "second");
+  mkdir((run.dir.Path() + "out").c_str(), 0755);
+  mkdir((run.dir.Path() + "out/a.ans.png").c_str(), 0755);  // a directory in the way
+  const std::string errors = run.Run(run.dir.Path() + "out", {run.dir.Path() + "*.ans"}, 1);
+  EXPECT_NE(errors.find("a.ans.png"), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_TRUE(ReadPng(run.dir.Path() + "out/b.ans.png")) << "the other file is still written";
+
+  // One PNG named for several files: the first is written, the second is not put over it.
+  const std::string one_file_errors = run.Run(run.dir.Path() + "one.png", {run.dir.Path() + "*.ans"}, 1);
+  EXPECT_NE(one_file_errors.find("b.ans"), std::string::npos) << one_file_errors;
+  EXPECT_TRUE(ReadPng(run.dir.Path() + "one.png"));
+}
+
+TEST(PictureRun, PictureArgumentsReplaceTheSwitchesThatWaitOrPlay) {
+  EXPECT_EQ(PictureRunArguments({"a.ans", "/s2400", "/N5", "/m", "/F", "/B", "/T27", "/x/y.ans"}),
+            (std::vector<std::string>{"a.ans", "/B", "/T27", "/x/y.ans", "/N0", "/M"}));
+}
+
+}  // namespace
+}  // namespace zarpo

@@ -59,17 +59,18 @@ SDL_Rect LetterboxRect(int output_width, int output_height) {
 
 // --- Opening and closing ------------------------------------------------------------------------
 
-std::unique_ptr<WindowBackend> WindowBackend::Start(const VgaFonts& fonts, int scale, std::string& error) {
+std::unique_ptr<WindowBackend> WindowBackend::Start(const VgaFonts& fonts, int scale, const std::string& title,
+                                                    std::string& error) {
   if (!HasDisplay()) {
     error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
     return nullptr;
   }
   std::unique_ptr<WindowBackend> backend(new WindowBackend(fonts));
-  if (!backend->Open(scale, error)) return nullptr;
+  if (!backend->Open(scale, title, error)) return nullptr;
   return backend;
 }
 
-bool WindowBackend::Open(int scale, std::string& error) {
+bool WindowBackend::Open(int scale, const std::string& title, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -78,7 +79,7 @@ bool WindowBackend::Open(int scale, std::string& error) {
   }
   video_started_ = true;
   if (scale <= 0) scale = FittingScale();
-  window_ = SDL_CreateWindow("zarpo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
                              kPictureHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr || !EnsureTexture(kPictureHeight)) {

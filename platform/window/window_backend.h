@@ -33,7 +33,8 @@ class WindowBackend : public Backend {
  public:
   // Opens the window: scale 0 takes the largest whole multiple of 640x400 that fits the desktop.
   // Returns nullptr with the reason in error when there is no display or the video system fails.
-  static std::unique_ptr<WindowBackend> Start(const VgaFonts& fonts, int scale, std::string& error);
+  static std::unique_ptr<WindowBackend> Start(const VgaFonts& fonts, int scale, const std::string& title,
+                                              std::string& error);
   ~WindowBackend() override;
   WindowBackend(const WindowBackend&) = delete;
   WindowBackend& operator=(const WindowBackend&) = delete;
@@ -56,7 +57,7 @@ class WindowBackend : public Backend {
 
  private:
   explicit WindowBackend(const VgaFonts& fonts) : fonts_(fonts) {}
-  bool Open(int scale, std::string& error);
+  bool Open(int scale, const std::string& title, std::string& error);
   int FittingScale() const;
 
   void DrawFrame();          // the changed cells into the texture, then the window

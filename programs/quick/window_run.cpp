@@ -15,7 +15,7 @@ int RunInWindow(const std::string& program_name, int scale, const std::vector<st
   std::string error;
   const std::optional<VgaFonts> fonts = LoadVgaFonts(font_directory, error);
   std::unique_ptr<WindowBackend> window;
-  if (fonts) window = WindowBackend::Start(*fonts, scale, error);
+  if (fonts) window = WindowBackend::Start(*fonts, scale, program_name, error);
   if (!window) {
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;

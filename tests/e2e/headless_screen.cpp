@@ -5,36 +5,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/viewer.h"
+#include "first_wait_backend.h"
 #include "platform/cp437.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "programs/quick/quick_viewer.h"
-
-namespace {
-
-class FirstWaitBackend : public zarpo::HeadlessBackend {
- public:
-  void Present(const zarpo::ScreenBuffer& screen) override {
-    HeadlessBackend::Present(screen);
-    shown_ = screen;
-  }
-  void PollInput(zarpo::KeyQueue& keys, bool wait, int64_t wait_until_us) override {
-    if (wait && wait_until_us < 0 && !at_first_wait_) at_first_wait_ = shown_;
-    HeadlessBackend::PollInput(keys, wait, wait_until_us);
-  }
-  const std::optional<zarpo::ScreenBuffer>& AtFirstWait() const { return at_first_wait_; }
-
- private:
-  zarpo::ScreenBuffer shown_;
-  std::optional<zarpo::ScreenBuffer> at_first_wait_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   FirstWaitBackend backend;

@@ -1,0 +1,198 @@
+"""The window back end as a user meets it: the real zarpoq in a window on a virtual X display (Xvfb),
+its screenshots against the offscreen rendering of the same emulated screen, keys sent with xdotool,
+closing the window; and --png against the same rendering."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from images import pixel, read_png, read_xwd
+
+ZARPOQ = REFERENCE = PROBE = CLOSE_WINDOW = None
+REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SAMPLE = os.path.join(REPO, "examples", "zarpo.ans")
+TOOLS = ["Xvfb", "xdotool", "xwd"]
+FONTS = "/usr/share/consolefonts/default8x16.psf.gz"
+
+
+class VirtualDisplay:
+    """A private Xvfb server; its display name is what it reports on a pipe when ready."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                        "-nolisten", "tcp"], pass_fds=[write_end],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as reported:
+            self.name = ":" + reported.readline().strip()
+        self.env = dict(os.environ, DISPLAY=self.name, SDL_AUDIODRIVER="dummy")
+        self.env.pop("WAYLAND_DISPLAY", None)
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait()
+
+    def run(self, *argv, **options):
+        return subprocess.run(list(argv), env=self.env, capture_output=True, text=True, **options)
+
+    def window_of(self, title, timeout=10.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = self.run("xdotool", "search", "--name", title).stdout.split()
+            if found:
+                return found[0]
+            time.sleep(0.05)
+        raise AssertionError(f"no window named {title!r}")
+
+    def screenshot(self, window, directory):
+        path = os.path.join(directory, "shot.xwd")
+        with open(path, "wb") as dump:
+            subprocess.run(["xwd", "-silent", "-id", window], env=self.env, stdout=dump, check=True)
+        return read_xwd(path)
+
+    def keys(self, window, *names):
+        self.run("xdotool", "windowfocus", "--sync", window)
+        for name in names:
+            self.run("xdotool", "key", name)
+            time.sleep(0.05)
+
+
+def reference_images(directory, *arguments):
+    """The offscreen rendering of the screen at the run's first wait, with the cursor lit and dark."""
+    prefix = os.path.join(directory, "reference")
+    subprocess.run([REFERENCE, prefix] + list(arguments), check=True, cwd=REPO)
+    return [read_png(prefix + "-cursor-on.png")[2], read_png(prefix + "-cursor-off.png")[2]]
+
+
+def wait_for_picture(display, window, directory, references, timeout=10.0):
+    """Waits until a screenshot of the window equals one of the references; returns the last one."""
+    deadline = time.time() + timeout
+    while True:
+        width, height, rows = display.screenshot(window, directory)
+        if (width, height) == (640, 400) and rows in references:
+            return rows
+        if time.time() > deadline:
+            wrong = sum(line != expected for line, expected in zip(rows, references[0]))
+            raise AssertionError(f"the window ({width}x{height}) differs from the reference in {wrong} lines")
+        time.sleep(0.1)
+
+
+def final_screen_references(directory):
+    """The references of the sample's final screen: the sample without its page mark, whose question
+    the window test answers with "y"."""
+    with open(SAMPLE, "rb") as art:
+        data = art.read()
+    path = os.path.join(directory, "zarpo.ans")
+    with open(path, "wb") as art:
+        art.write(data.replace(b"\x05", b"", 1))
+    return reference_images(directory, path, "/M")
+
+
+def write_lines(directory, name, count):
+    """Art of numbered lines, each in its own colour."""
+    path = os.path.join(directory, name)
+    with open(path, "wb") as art:
+        for line in range(1, count + 1):
+            art.write(b"\x1b[1;%dmline %d of the long picture\r\n" % (31 + line % 7, line))
+    return path
+
+
+@unittest.skipUnless(all(shutil.which(tool) for tool in TOOLS) and os.path.exists(FONTS),
+                     "needs Xvfb, xdotool, xwd and console-data")
+class WindowOnAVirtualDisplay(unittest.TestCase):
+    def setUp(self):
+        self.display = VirtualDisplay()
+        self.directory = tempfile.mkdtemp(prefix="zarpo-window-")
+
+    def tearDown(self):
+        self.display.close()
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+    def start(self, *arguments):
+        return subprocess.Popen([ZARPOQ, "--window", "--scale=1"] + list(arguments), cwd=REPO, env=self.display.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def test_the_window_shows_the_emulated_screen_and_keys_step_through_the_run(self):
+        more = reference_images(self.directory, SAMPLE, "/M")
+        program = self.start(SAMPLE, "/M")
+        window = self.display.window_of("zarpoq")
+        wait_for_picture(self.display, window, self.directory, more)
+        self.display.keys(window, "y")
+        rows = wait_for_picture(self.display, window, self.directory, final_screen_references(self.directory))
+        self.assertEqual(pixel(rows, 639, 399), (0, 0, 170), "the status line is on blue")
+        self.display.keys(window, "Escape")
+        out, errors = program.communicate(timeout=10)
+        self.assertEqual(program.returncode, 0, errors)
+        self.assertEqual(out + errors, "", "nothing is written to the terminal")
+
+    def test_keys_arrive_as_bios_codes(self):
+        probe = subprocess.Popen([PROBE], env=self.display.env, stdout=subprocess.PIPE, text=True)
+        self.assertEqual(probe.stdout.readline().strip(), "ready")
+        window = self.display.window_of("zarpo key probe")
+        self.display.keys(window, "a", "shift+b", "Up", "F1", "F12", "alt+d", "ctrl+Home", "ctrl+e", "Return",
+                          "BackSpace", "Escape")
+        out, _ = probe.communicate(timeout=10)
+        self.assertEqual([int(code) for code in out.split()],
+                         [97, 66, 256 + 72, 256 + 59, 256 + 134, 256 + 32, 256 + 119, 5, 13, 8, 27])
+
+    def test_closing_the_window_ends_the_run(self):
+        program = self.start(SAMPLE, "/M")
+        window = self.display.window_of("zarpoq")
+        subprocess.run([CLOSE_WINDOW, window], env=self.display.env, check=True)
+        out, errors = program.communicate(timeout=10)
+        self.assertEqual(program.returncode, 130, errors)
+        self.assertEqual(out, "")
+
+    def test_without_a_display_one_line_and_a_failure(self):
+        env = {k: v for k, v in self.display.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        result = subprocess.run([ZARPOQ, "--window", SAMPLE], env=env, capture_output=True, text=True,
+                                timeout=10)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, "")
+        self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+        self.assertIn("display", result.stderr)
+
+
+@unittest.skipUnless(os.path.exists(FONTS), "needs console-data")
+class PngOfTheArt(unittest.TestCase):
+    def setUp(self):
+        self.directory = tempfile.mkdtemp(prefix="zarpo-png-")
+
+    def tearDown(self):
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+    def png(self, output, *arguments):
+        result = subprocess.run([ZARPOQ, "--png=" + output] + list(arguments), cwd=REPO, capture_output=True,
+                                text=True, timeout=30, stdin=subprocess.DEVNULL)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout + result.stderr, "", "nothing of the run on the terminal")
+        return read_png(output)
+
+    def test_the_rows_that_scrolled_away_come_first_in_order(self):
+        long_art = write_lines(self.directory, "long.ans", 70)
+        width, height, rows = self.png(os.path.join(self.directory, "long.png"), long_art)
+        self.assertEqual((width, height), (640, 70 * 16))
+        # The first 24 rows are the screen of a file of only the first 24 lines.
+        first_screen = write_lines(self.directory, "first.ans", 24)
+        top = reference_images(self.directory, first_screen)[1]
+        self.assertTrue(rows[:24 * 16] == top[:24 * 16], "the first rows are the file's first lines")
+        # And the last 24 rows are the screen as the long file left it.
+        bottom = reference_images(self.directory, long_art)[1]
+        self.assertTrue(rows[-24 * 16:] == bottom[:24 * 16], "the last rows are the screen it left")
+
+    def test_sample_art_is_the_screen_it_leaves(self):
+        width, height, rows = self.png(os.path.join(self.directory, "zarpo.png"), SAMPLE)
+        self.assertEqual((width, height), (640, 400))
+        # Rows 1-24 as the window shows them at "Press any key!" (row 25 holds the status line there).
+        screen = final_screen_references(self.directory)[1]
+        self.assertTrue(rows[:24 * 16] == screen[:24 * 16], "the picture is the screen the file leaves")
+
+
+if __name__ == "__main__":
+    ZARPOQ, REFERENCE, PROBE, CLOSE_WINDOW = (os.path.abspath(path) for path in sys.argv[1:5])
+    unittest.main(argv=sys.argv[:1], verbosity=2)

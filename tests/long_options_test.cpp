@@ -61,7 +61,8 @@ TEST(LongOptions, HelpHasOneAlignedLinePerOptionAndTheUsageScreenLosesItsNote) {
   for (size_t start = 0; start < help.size(); start = help.find('\n', start) + 1) {
     lines.push_back(help.substr(start, help.find('\n', start) - start));
   }
-  const Arguments names = {"--help", "--version", "--palette=vga|ansi", "--ice", "--blink", "--info"};
+  const Arguments names = {"--help", "--version", "--palette=vga|ansi", "--ice", "--blink", "--info",
+                           "--window", "--scale=1-8", "--png=OUT"};
   ASSERT_EQ(lines.size(), names.size()) << help;
   const size_t text_column = lines[0].find_first_not_of(' ', 2 + names[0].size());
   for (size_t i = 0; i < names.size(); ++i) {

@@ -154,7 +154,8 @@ struct PictureRun {
   TempDir dir;
   std::string Run(const std::string& output, const std::vector<std::string>& arguments, int expected_code = 0) {
     testing::internal::CaptureStderr();
-    const int code = RunPicturesToPng("zarpoq", output, arguments, RunQuickViewer, kConsoleFontDirectory);
+    const int code = RunPicturesToPng("zarpoq", output, arguments, RunQuickViewer, BlinkChoice::AsFileAsks,
+                                     kConsoleFontDirectory);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, expected_code) << errors;
     return errors;

@@ -39,6 +39,19 @@ constexpr LongOption kLongOptions[] = {
      }},
     {"info", "", "print the SAUCE record of each named file and end",
      [](LongOptions& options, std::string_view) { return options.Info = true; }},
+    {"window", "", "show the screen in a desktop window, as a VGA card did",
+     [](LongOptions& options, std::string_view) { return options.Window = true; }},
+    {"scale", "1-8", "the window's size in whole multiples of 640x400 (the largest that fits)",
+     [](LongOptions& options, std::string_view value) {
+       if (value.size() != 1 || value[0] < '1' || value[0] > '8') return false;
+       options.Scale = value[0] - '0';
+       return true;
+     }},
+    {"png", "OUT", "write each file's whole picture as a PNG: OUT, or OUT/NAME.png for several",
+     [](LongOptions& options, std::string_view value) {
+       options.Png = value;
+       return !value.empty();
+     }},
 };
 
 const LongOption* FindLongOption(std::string_view name) {

@@ -18,6 +18,9 @@ struct LongOptions {
   bool Info = false;  // print the SAUCE records of the named files instead of showing them
   PaletteChoice Palette = PaletteChoice::Automatic;
   BlinkChoice Blink = BlinkChoice::AsFileAsks;
+  bool Window = false;  // show the screen in a desktop window
+  int Scale = 0;        // the window's size in whole multiples of 640x400; 0: the largest that fits
+  std::string Png;      // not empty: write each file's picture as a PNG there instead of showing it
 };
 
 struct CommandLine {

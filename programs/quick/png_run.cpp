@@ -41,7 +41,7 @@ std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arg
 
 int RunPicturesToPng(const std::string& program_name, const std::string& output,
                      const std::vector<std::string>& arguments, const ProgramBody& body,
-                     const std::string& font_directory) {
+                     BlinkChoice blink, const std::string& font_directory) {
   std::string error;
   const std::optional<VgaFonts> fonts = LoadVgaFonts(font_directory, error);
   if (!fonts) {
@@ -58,6 +58,7 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
     std::exit(2);
   });
   Viewer viewer(platform);
+  viewer.SetBlinkChoice(blink);
   viewer.SetDisplayHooks([&recorder] { recorder.StartPicture(); },
                          [&] { recorder.FinishPicture(platform.Screen(), viewer.State().ShownFileName, program_name); });
   const int code = body(platform, viewer, PictureRunArguments(arguments));

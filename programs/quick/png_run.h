@@ -18,6 +18,6 @@ std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arg
 // Returns the body's code, or 1 when a picture could not be written or the fonts are missing.
 int RunPicturesToPng(const std::string& program_name, const std::string& output,
                      const std::vector<std::string>& arguments, const ProgramBody& body,
-                     const std::string& font_directory);
+                     BlinkChoice blink, const std::string& font_directory);
 
 }  // namespace zarpo

@@ -9,7 +9,10 @@
 #include "platform/speaker/sdl_speaker.h"
 #include "platform/terminal/terminal.h"
 #include "programs/quick/sauce_info.h"
+#include "platform/window/vga_fonts.h"
+#include "programs/quick/png_run.h"
 #include "programs/quick/usage_screens.h"
+#include "programs/quick/window_run.h"
 
 namespace zarpo {
 
@@ -47,6 +50,18 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     return 0;
   }
   if (options.Info) return PrintSauceInfo(line.Arguments, stdout, stderr);
+  if (!options.Png.empty()) {
+    // Only the quick viewer comes to an end by itself; a slide show and a pick list wait for the user.
+    if (program != Program::Quick) {
+      std::fprintf(stderr, "%s: --png is an option of zarpoq only\n", program_name.c_str());
+      return kRefusedCommandLine;
+    }
+    return RunPicturesToPng(program_name, options.Png, line.Arguments, body, options.Blink,
+                            kConsoleFontDirectory);
+  }
+  if (options.Window) {
+    return RunInWindow(program_name, options.Scale, line.Arguments, body, options.Blink, kConsoleFontDirectory);
+  }
 
   std::string error;
   std::unique_ptr<TerminalBackend> terminal = TerminalBackend::Start(options.Palette, error);

@@ -11,7 +11,8 @@
 namespace zarpo {
 
 int RunInWindow(const std::string& program_name, int scale, const std::vector<std::string>& arguments,
-                const ProgramBody& body, const std::string& font_directory) {
+                const ProgramBody& body, BlinkChoice blink,
+                const std::string& font_directory) {
   std::string error;
   const std::optional<VgaFonts> fonts = LoadVgaFonts(font_directory, error);
   std::unique_ptr<WindowBackend> window;
@@ -30,6 +31,7 @@ int RunInWindow(const std::string& program_name, int scale, const std::vector<st
     std::exit(2);
   });
   Viewer viewer(platform);
+  viewer.SetBlinkChoice(blink);
   const int code = body(platform, viewer, arguments);
   platform.PresentNow();
   speaker.reset();

@@ -36,7 +36,7 @@ TEST(WindowKeys, KeyPressesAsBiosCodes) {
   };
   for (const auto& test_case : cases) {
     EXPECT_EQ(KeyOfKeyPress(test_case.Key, test_case.Modifiers), test_case.Code)
-        << SDL_GetKeyName(test_case.Key) << " with " << test_case.Modifiers;
+        << "key " << test_case.Key << " with " << test_case.Modifiers;
   }
 }
 

@@ -71,38 +71,39 @@ std::unique_ptr<WindowBackend> WindowBackend::Start(const VgaFonts& fonts, int s
 }
 
 bool WindowBackend::Open(int scale, const std::string& title, std::string& error) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+  if (!sdl_.Load(error)) return false;
+  sdl_.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  sdl_.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (sdl_.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + sdl_.GetError();
     return false;
   }
   video_started_ = true;
   if (scale <= 0) scale = FittingScale();
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
+  window_ = sdl_.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
                              kPictureHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ != nullptr) renderer_ = sdl_.CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr || !EnsureTexture(kPictureHeight)) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("cannot open a window: ") + sdl_.GetError();
     Shutdown();
     return false;
   }
-  SDL_SetRelativeMouseMode(SDL_TRUE);
-  SDL_StartTextInput();
+  sdl_.SetRelativeMouseMode(SDL_TRUE);
+  sdl_.StartTextInput();
   ShowTexture();
   return true;
 }
 
 int WindowBackend::FittingScale() const {
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  if (sdl_.GetDisplayUsableBounds(0, &usable) != 0) return 1;
   return std::max(1, std::min(usable.w / kPictureWidth, usable.h / kPictureHeight));
 }
 
 bool WindowBackend::EnsureTexture(int height) {
   if (texture_ != nullptr && texture_height_ == height) return true;
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPictureWidth,
+  if (texture_ != nullptr) sdl_.DestroyTexture(texture_);
+  texture_ = sdl_.CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPictureWidth,
                                height);
   texture_height_ = texture_ != nullptr ? height : 0;
   cells_.Invalidate();
@@ -112,13 +113,14 @@ bool WindowBackend::EnsureTexture(int height) {
 WindowBackend::~WindowBackend() { Shutdown(); }
 
 void WindowBackend::Shutdown() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (!video_started_) return;
+  if (texture_ != nullptr) sdl_.DestroyTexture(texture_);
+  if (renderer_ != nullptr) sdl_.DestroyRenderer(renderer_);
+  if (window_ != nullptr) sdl_.DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (video_started_) sdl_.QuitSubSystem(SDL_INIT_VIDEO);
   video_started_ = false;
 }
 
@@ -147,19 +149,19 @@ void WindowBackend::DrawFrame() {
   const PixelLines lines = cells_.Update(shown_, face, shown_phase_, pixels_);
   if (lines.Empty()) return;
   const SDL_Rect changed{0, lines.First, kPictureWidth, lines.End - lines.First};
-  SDL_UpdateTexture(texture_, &changed, pixels_.data() + static_cast<size_t>(lines.First) * kPictureWidth,
+  sdl_.UpdateTexture(texture_, &changed, pixels_.data() + static_cast<size_t>(lines.First) * kPictureWidth,
                     kPictureWidth * static_cast<int>(sizeof(uint32_t)));
   ShowTexture();
 }
 
 void WindowBackend::ShowTexture() {
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  sdl_.GetRendererOutputSize(renderer_, &width, &height);
   const SDL_Rect target = LetterboxRect(width, height);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  sdl_.SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl_.RenderClear(renderer_);
+  sdl_.RenderCopy(renderer_, texture_, nullptr, &target);
+  sdl_.RenderPresent(renderer_);
 }
 
 void WindowBackend::RefreshBlinking() {
@@ -177,7 +179,7 @@ void WindowBackend::SetIceColours(bool ice) {
   if (presented_) DrawFrame();
 }
 
-void WindowBackend::Bell() { SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY); }
+void WindowBackend::Bell() { sdl_.FlashWindow(window_, SDL_FLASH_BRIEFLY); }
 
 // --- Time and input -----------------------------------------------------------------------------
 
@@ -217,13 +219,13 @@ void WindowBackend::PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) 
 void WindowBackend::WaitForEvents(int64_t until_us) {
   const int64_t wait_ms = std::max<int64_t>(1, (until_us - NowUs()) / 1000);
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms)) != 0) TakeEvent(event);
+  if (sdl_.WaitEventTimeout(&event, static_cast<int>(wait_ms)) != 0) TakeEvent(event);
 }
 
 void WindowBackend::TakeEvents() {
   if (!video_started_) return;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) TakeEvent(event);
+  while (sdl_.PollEvent(&event) != 0) TakeEvent(event);
 }
 
 void WindowBackend::TakeEvent(const SDL_Event& event) {
@@ -242,7 +244,7 @@ void WindowBackend::TakeEvent(const SDL_Event& event) {
       break;
     }
     case SDL_TEXTINPUT:
-      if (!TextBelongsToKeyPress(static_cast<uint16_t>(SDL_GetModState()))) {
+      if (!TextBelongsToKeyPress(static_cast<uint16_t>(sdl_.GetModState()))) {
         for (const uint16_t code : KeysOfTypedText(event.text.text)) early_keys_.push_back(code);
       }
       break;
@@ -271,7 +273,7 @@ void WindowBackend::TakeEvent(const SDL_Event& event) {
 // Relative motion in window pixels, given on as whole cells of the picture as it is shown.
 void WindowBackend::TakeMotion(int x_pixels, int y_pixels) {
   int window_width = 0, window_height = 0;
-  SDL_GetWindowSize(window_, &window_width, &window_height);
+  sdl_.GetWindowSize(window_, &window_width, &window_height);
   const SDL_Rect shown = LetterboxRect(window_width, window_height);
   const int cell_width = std::max(1, shown.w / kScreenColumns);
   const int cell_height = std::max(1, shown.h / std::max(1, shown_.Rows()));
@@ -286,8 +288,8 @@ void WindowBackend::TakeMotion(int x_pixels, int y_pixels) {
 }
 
 void WindowBackend::ToggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = (sdl_.GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  sdl_.SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   ShowTexture();
 }
 

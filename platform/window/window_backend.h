@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/window/changed_cell_renderer.h"
+#include "platform/window/sdl_video_library.h"
 #include "platform/window/vga_fonts.h"
 
 namespace zarpo {
@@ -73,6 +74,7 @@ class WindowBackend : public Backend {
   [[noreturn]] void EndRun();
 
   const VgaFonts& fonts_;
+  SdlVideoLibrary sdl_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

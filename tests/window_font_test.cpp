@@ -149,7 +149,7 @@ TEST(VgaFonts, FacesOfConsoleDataInCodePage437Order) {
   EXPECT_EQ(fonts->Face14.Height, 14);
   EXPECT_EQ(fonts->Face8.Height, 8);
   EXPECT_EQ(&fonts->ForRows(25), &fonts->Face16);
-  EXPECT_EQ(&fonts->ForRows(43), &fonts->Face14);
+  EXPECT_EQ(&fonts->ForRows(43), &fonts->Face8) << "43 rows of 8 lines in the 350-line mode";
   EXPECT_EQ(&fonts->ForRows(50), &fonts->Face8);
   // The full block is lit everywhere, the blank nowhere, in every face.
   for (const VgaFace* face : {&fonts->Face16, &fonts->Face14, &fonts->Face8}) {

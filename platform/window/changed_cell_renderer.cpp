@@ -17,7 +17,8 @@ PixelLines ChangedCellRenderer::Update(const ScreenBuffer& screen, const VgaFace
                                        const RenderPhase& phase, std::vector<uint32_t>& pixels) {
   const int rows = screen.Rows();
   const size_t pitch = kScreenColumns * kGlyphWidth;
-  pixels.resize(pitch * static_cast<size_t>(rows * face.Height));
+  const size_t needed = pitch * static_cast<size_t>(rows * face.Height);
+  if (pixels.size() < needed) pixels.resize(needed);
   if (drawn_face_ != &face || drawn_rows_ != rows || drawn_phase_.Ice != phase.Ice) valid_ = false;
   const bool blink_turned = phase.BlinkingShown != drawn_phase_.BlinkingShown;
   const CursorState& cursor = screen.Cursor();

@@ -21,7 +21,7 @@ struct PixelLines {
 
 class ChangedCellRenderer {
  public:
-  // pixels holds 640 x (rows x face height) ARGB pixels, line after line.
+  // pixels holds at least 640 x (rows x face height) ARGB pixels, line after line (grown to that).
   PixelLines Update(const ScreenBuffer& screen, const VgaFace& face, const RenderPhase& phase,
                     std::vector<uint32_t>& pixels);
   void Invalidate() { valid_ = false; }

@@ -24,32 +24,29 @@ bool SdlVideoLibrary::Load(std::string& error) {
     return false;
   }
   const bool loaded =
-      Resolve(library, "SDL_CreateRenderer", CreateRenderer) &&
-      Resolve(library, "SDL_CreateTexture", CreateTexture) &&
       Resolve(library, "SDL_CreateWindow", CreateWindow) &&
-      Resolve(library, "SDL_DestroyRenderer", DestroyRenderer) &&
-      Resolve(library, "SDL_DestroyTexture", DestroyTexture) &&
       Resolve(library, "SDL_DestroyWindow", DestroyWindow) &&
       Resolve(library, "SDL_FlashWindow", FlashWindow) &&
       Resolve(library, "SDL_GetDisplayUsableBounds", GetDisplayUsableBounds) &&
       Resolve(library, "SDL_GetError", GetError) &&
       Resolve(library, "SDL_GetModState", GetModState) &&
-      Resolve(library, "SDL_GetRendererOutputSize", GetRendererOutputSize) &&
       Resolve(library, "SDL_GetWindowFlags", GetWindowFlags) &&
       Resolve(library, "SDL_GetWindowSize", GetWindowSize) &&
       Resolve(library, "SDL_InitSubSystem", InitSubSystem) &&
       Resolve(library, "SDL_PollEvent", PollEvent) &&
       Resolve(library, "SDL_QuitSubSystem", QuitSubSystem) &&
-      Resolve(library, "SDL_RenderClear", RenderClear) &&
-      Resolve(library, "SDL_RenderCopy", RenderCopy) &&
-      Resolve(library, "SDL_RenderPresent", RenderPresent) &&
       Resolve(library, "SDL_SetHint", SetHint) &&
       Resolve(library, "SDL_SetRelativeMouseMode", SetRelativeMouseMode) &&
-      Resolve(library, "SDL_SetRenderDrawColor", SetRenderDrawColor) &&
       Resolve(library, "SDL_SetWindowFullscreen", SetWindowFullscreen) &&
       Resolve(library, "SDL_StartTextInput", StartTextInput) &&
-      Resolve(library, "SDL_UpdateTexture", UpdateTexture) &&
-      Resolve(library, "SDL_WaitEventTimeout", WaitEventTimeout);
+      Resolve(library, "SDL_WaitEventTimeout", WaitEventTimeout) &&
+      Resolve(library, "SDL_GetWindowSurface", GetWindowSurface) &&
+      Resolve(library, "SDL_CreateRGBSurfaceWithFormatFrom", CreateRGBSurfaceWithFormatFrom) &&
+      Resolve(library, "SDL_FreeSurface", FreeSurface) &&
+      Resolve(library, "SDL_UpperBlitScaled", UpperBlitScaled) &&
+      Resolve(library, "SDL_FillRect", FillRect) &&
+      Resolve(library, "SDL_UpdateWindowSurface", UpdateWindowSurface) &&
+      Resolve(library, "SDL_UpdateWindowSurfaceRects", UpdateWindowSurfaceRects);
   if (!loaded) error = std::string("the SDL2 library lacks a function: ") + dlerror();
   return loaded;
 }

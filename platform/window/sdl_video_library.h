@@ -15,32 +15,29 @@ class SdlVideoLibrary {
   // library or one of the functions is missing. The library stays loaded for the rest of the process.
   bool Load(std::string& error);
 
-  decltype(&SDL_CreateRenderer) CreateRenderer = nullptr;
-  decltype(&SDL_CreateTexture) CreateTexture = nullptr;
   decltype(&SDL_CreateWindow) CreateWindow = nullptr;
-  decltype(&SDL_DestroyRenderer) DestroyRenderer = nullptr;
-  decltype(&SDL_DestroyTexture) DestroyTexture = nullptr;
   decltype(&SDL_DestroyWindow) DestroyWindow = nullptr;
   decltype(&SDL_FlashWindow) FlashWindow = nullptr;
   decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds = nullptr;
   decltype(&SDL_GetError) GetError = nullptr;
   decltype(&SDL_GetModState) GetModState = nullptr;
-  decltype(&SDL_GetRendererOutputSize) GetRendererOutputSize = nullptr;
   decltype(&SDL_GetWindowFlags) GetWindowFlags = nullptr;
   decltype(&SDL_GetWindowSize) GetWindowSize = nullptr;
   decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
   decltype(&SDL_PollEvent) PollEvent = nullptr;
   decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
-  decltype(&SDL_RenderClear) RenderClear = nullptr;
-  decltype(&SDL_RenderCopy) RenderCopy = nullptr;
-  decltype(&SDL_RenderPresent) RenderPresent = nullptr;
   decltype(&SDL_SetHint) SetHint = nullptr;
   decltype(&SDL_SetRelativeMouseMode) SetRelativeMouseMode = nullptr;
-  decltype(&SDL_SetRenderDrawColor) SetRenderDrawColor = nullptr;
   decltype(&SDL_SetWindowFullscreen) SetWindowFullscreen = nullptr;
   decltype(&SDL_StartTextInput) StartTextInput = nullptr;
-  decltype(&SDL_UpdateTexture) UpdateTexture = nullptr;
   decltype(&SDL_WaitEventTimeout) WaitEventTimeout = nullptr;
+  decltype(&SDL_GetWindowSurface) GetWindowSurface = nullptr;
+  decltype(&SDL_CreateRGBSurfaceWithFormatFrom) CreateRGBSurfaceWithFormatFrom = nullptr;
+  decltype(&SDL_FreeSurface) FreeSurface = nullptr;
+  decltype(&SDL_UpperBlitScaled) UpperBlitScaled = nullptr;
+  decltype(&SDL_FillRect) FillRect = nullptr;
+  decltype(&SDL_UpdateWindowSurface) UpdateWindowSurface = nullptr;
+  decltype(&SDL_UpdateWindowSurfaceRects) UpdateWindowSurfaceRects = nullptr;
 };
 
 }  // namespace zarpo

@@ -1,6 +1,7 @@
 #pragma once
-// The three faces of the VGA text modes (8x16 for 25 rows, 8x14 for 43, 8x8 for 50), in code page 437
-// order, read from the console fonts of Debian's console-data package.
+// The faces of the VGA text modes in code page 437 order, read from the console fonts of Debian's
+// console-data package: 8x16 for 25 rows of 400 lines, 8x8 for 43 rows of 350 lines and for 50 rows
+// of 400 lines, and the EGA's 8x14 for 25 rows of 350 lines.
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ struct VgaFace {
 struct VgaFonts {
   VgaFace Face16, Face14, Face8;
   // The face a VGA card uses for this many rows.
-  const VgaFace& ForRows(int rows) const { return rows >= 50 ? Face8 : rows >= 43 ? Face14 : Face16; }
+  const VgaFace& ForRows(int rows) const { return rows >= 43 ? Face8 : Face16; }
 };
 
 constexpr const char* kConsoleFontDirectory = "/usr/share/consolefonts";

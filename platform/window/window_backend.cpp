@@ -15,6 +15,10 @@ namespace {
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 400;
 constexpr int kBreakExitCode = 128 + SIGINT;  // as a run ended by Ctrl-C in a terminal
+constexpr uint32_t kBlack = 0;
+constexpr int kEgaPictureHeight = 350;  // the 43-row mode keeps the EGA's 350 lines
+
+int PictureHeightFor(int rows) { return rows == 43 ? kEgaPictureHeight : kPictureHeight; }
 
 int64_t MonotonicNowUs() {
   timespec now{};
@@ -72,25 +76,27 @@ std::unique_ptr<WindowBackend> WindowBackend::Start(const VgaFonts& fonts, int s
 
 bool WindowBackend::Open(int scale, const std::string& title, std::string& error) {
   if (!sdl_.Load(error)) return false;
-  sdl_.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   sdl_.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The picture is scaled here; the window's pixels go to the display as they are (on X11 through
+  // shared memory), with no OpenGL context in between.
+  sdl_.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (sdl_.InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + sdl_.GetError();
     return false;
   }
   video_started_ = true;
   if (scale <= 0) scale = FittingScale();
-  window_ = sdl_.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * scale,
-                             kPictureHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_ != nullptr) renderer_ = sdl_.CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr || !EnsureTexture(kPictureHeight)) {
+  window_ = sdl_.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kPictureWidth * scale, kPictureHeight * scale, SDL_WINDOW_RESIZABLE);
+  pixels_.assign(static_cast<size_t>(kPictureWidth) * kPictureHeight, kBlack);
+  if (window_ == nullptr || !TakePictureHeight(kPictureHeight) || sdl_.GetWindowSurface(window_) == nullptr) {
     error = std::string("cannot open a window: ") + sdl_.GetError();
     Shutdown();
     return false;
   }
   sdl_.SetRelativeMouseMode(SDL_TRUE);
   sdl_.StartTextInput();
-  ShowTexture();
+  Redisplay();
   return true;
 }
 
@@ -100,27 +106,27 @@ int WindowBackend::FittingScale() const {
   return std::max(1, std::min(usable.w / kPictureWidth, usable.h / kPictureHeight));
 }
 
-bool WindowBackend::EnsureTexture(int height) {
-  if (texture_ != nullptr && texture_height_ == height) return true;
-  if (texture_ != nullptr) sdl_.DestroyTexture(texture_);
-  texture_ = sdl_.CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPictureWidth,
-                               height);
-  texture_height_ = texture_ != nullptr ? height : 0;
+// The picture as the card puts it out: 400 lines, or 350 in the 43-row mode, over the pixels.
+bool WindowBackend::TakePictureHeight(int height) {
+  if (picture_ != nullptr) sdl_.FreeSurface(picture_);
+  std::fill(pixels_.begin(), pixels_.end(), kBlack);
+  picture_ = sdl_.CreateRGBSurfaceWithFormatFrom(pixels_.data(), kPictureWidth, height, 32,
+                                                 kPictureWidth * static_cast<int>(sizeof(uint32_t)),
+                                                 SDL_PIXELFORMAT_RGB888);
+  picture_height_ = picture_ != nullptr ? height : 0;
   cells_.Invalidate();
-  return texture_ != nullptr;
+  return picture_ != nullptr;
 }
 
 WindowBackend::~WindowBackend() { Shutdown(); }
 
 void WindowBackend::Shutdown() {
   if (!video_started_) return;
-  if (texture_ != nullptr) sdl_.DestroyTexture(texture_);
-  if (renderer_ != nullptr) sdl_.DestroyRenderer(renderer_);
+  if (picture_ != nullptr) sdl_.FreeSurface(picture_);
   if (window_ != nullptr) sdl_.DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  picture_ = nullptr;
   window_ = nullptr;
-  if (video_started_) sdl_.QuitSubSystem(SDL_INIT_VIDEO);
+  sdl_.QuitSubSystem(SDL_INIT_VIDEO);
   video_started_ = false;
 }
 
@@ -143,25 +149,41 @@ void WindowBackend::Present(const ScreenBuffer& screen) {
 }
 
 void WindowBackend::DrawFrame() {
-  const VgaFace& face = fonts_.ForRows(shown_.Rows());
-  if (!EnsureTexture(shown_.Rows() * face.Height)) return;
+  const int rows = shown_.Rows();
+  const int height = PictureHeightFor(rows);
+  if (height != picture_height_ && !TakePictureHeight(height)) return;
   shown_phase_ = PhaseAt(NowUs(), ice_);
-  const PixelLines lines = cells_.Update(shown_, face, shown_phase_, pixels_);
-  if (lines.Empty()) return;
-  const SDL_Rect changed{0, lines.First, kPictureWidth, lines.End - lines.First};
-  sdl_.UpdateTexture(texture_, &changed, pixels_.data() + static_cast<size_t>(lines.First) * kPictureWidth,
-                    kPictureWidth * static_cast<int>(sizeof(uint32_t)));
-  ShowTexture();
+  const PixelLines lines = cells_.Update(shown_, fonts_.ForRows(rows), shown_phase_, pixels_);
+  if (!lines.Empty()) ShowLines(lines.First, lines.End);
 }
 
-void WindowBackend::ShowTexture() {
-  int width = 0, height = 0;
-  sdl_.GetRendererOutputSize(renderer_, &width, &height);
-  const SDL_Rect target = LetterboxRect(width, height);
-  sdl_.SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  sdl_.RenderClear(renderer_);
-  sdl_.RenderCopy(renderer_, texture_, nullptr, &target);
-  sdl_.RenderPresent(renderer_);
+void WindowBackend::Redisplay() {
+  SDL_Surface* surface = window_ != nullptr ? sdl_.GetWindowSurface(window_) : nullptr;
+  if (surface == nullptr || picture_ == nullptr) return;
+  SDL_Rect target = LetterboxRect(surface->w, surface->h);
+  sdl_.FillRect(surface, nullptr, 0);
+  sdl_.UpperBlitScaled(picture_, nullptr, surface, &target);
+  sdl_.UpdateWindowSurface(window_);
+}
+
+// Only the window lines that show the changed picture lines are copied and sent, where the picture
+// is shown at a whole multiple of its size.
+void WindowBackend::ShowLines(int first, int end) {
+  SDL_Surface* surface = sdl_.GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const SDL_Rect target = LetterboxRect(surface->w, surface->h);
+  const int scale = target.w / kPictureWidth;
+  if (scale < 1 || target.w != kPictureWidth * scale || picture_height_ != kPictureHeight) {
+    SDL_Rect whole = target;
+    sdl_.UpperBlitScaled(picture_, nullptr, surface, &whole);
+    sdl_.UpdateWindowSurfaceRects(window_, &target, 1);
+    return;
+  }
+  SDL_Rect source{0, first, kPictureWidth, end - first};
+  SDL_Rect lines{target.x, target.y + first * scale, target.w, (end - first) * scale};
+  const SDL_Rect sent = lines;
+  sdl_.UpperBlitScaled(picture_, &source, surface, &lines);
+  sdl_.UpdateWindowSurfaceRects(window_, &sent, 1);
 }
 
 void WindowBackend::RefreshBlinking() {
@@ -263,7 +285,7 @@ void WindowBackend::TakeEvent(const SDL_Event& event) {
       TakeMotion(event.motion.xrel, event.motion.yrel);
       break;
     case SDL_WINDOWEVENT:
-      if (renderer_ != nullptr && texture_ != nullptr) ShowTexture();  // resized, exposed, restored
+      Redisplay();  // resized, exposed, restored
       break;
     default:
       break;
@@ -290,7 +312,7 @@ void WindowBackend::TakeMotion(int x_pixels, int y_pixels) {
 void WindowBackend::ToggleFullScreen() {
   const bool full = (sdl_.GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   sdl_.SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  ShowTexture();
+  Redisplay();
 }
 
 }  // namespace zarpo

@@ -1,8 +1,8 @@
 #pragma once
 // The window back end: shows the emulated screen in a desktop window as a VGA card did (640x400 for
-// 25 rows with the 8x16 face, 640x350 for 43 rows with the 8x14 face, 640x400 for 50 rows with the
-// 8x8 face; the VGA palette; the blink bit and the cursor blinking), through SDL2's video, and takes
-// keys, mouse and wheel from it. Closing the window is the break key.
+// 25 rows with the 8x16 face, 640x350 for 43 rows and 640x400 for 50 rows with the 8x8 face, each
+// shown in the same 8:5 shape; the VGA palette; the blink bit and the cursor blinking), through
+// SDL2's video, and takes keys, mouse and wheel from it. Closing the window is the break key.
 
 #include <SDL.h>
 
@@ -54,16 +54,17 @@ class WindowBackend : public Backend {
   bool HasColour() override { return true; }
   void SetIceColours(bool ice) override;
 
-  SDL_Window* Window() const { return window_; }
+  // Shows the picture in the window again as it is (what an exposed or resized window needs).
+  void Redisplay();
 
  private:
   explicit WindowBackend(const VgaFonts& fonts) : fonts_(fonts) {}
   bool Open(int scale, const std::string& title, std::string& error);
   int FittingScale() const;
 
-  void DrawFrame();          // the changed cells into the texture, then the window
-  void ShowTexture();        // the texture into the window, letterboxed
-  bool EnsureTexture(int height);
+  void DrawFrame();                 // the changed cells into the picture, then into the window
+  void ShowLines(int first, int end);  // picture lines into the window, letterboxed
+  bool TakePictureHeight(int height);
   void RefreshBlinking();    // draws again when the blink cycle turned
   int64_t NextPhaseChangeUs(int64_t now_us) const;
   void WaitForEvents(int64_t until_us);  // until_us < 0: until an event arrives
@@ -76,9 +77,8 @@ class WindowBackend : public Backend {
   const VgaFonts& fonts_;
   SdlVideoLibrary sdl_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int texture_height_ = 0;
+  SDL_Surface* picture_ = nullptr;  // over pixels_: 640 x 400 (350 in the 43-row mode)
+  int picture_height_ = 0;
   bool video_started_ = false;
   bool ice_ = false;
   ScreenBuffer shown_;

@@ -110,6 +110,38 @@ def process(results):
     return start, after, idle
 
 
+def window(results):
+    print("\nThe window's frames at 640x400 under Xvfb (the picture sent to the display as it changes)")
+    times = {name.split("/")[1]: run["real_time"] for name, run in results.items()}
+    for case in ("full_screen", "one_cell", "show_again"):
+        if case in times:
+            print(f"  {case:<14}{times[case]:>10.1f} us")
+    if "show_again" in times:
+        print("  (show_again: the finished picture shown again, the cost of the window update itself)")
+    return times
+
+
+def png(directory):
+    path = os.path.join(directory, "png.json")
+    if not os.path.exists(path):
+        return None
+    with open(path) as file:
+        data = json.load(file)
+    if not data["benchmarks"]:
+        print(f"\n--png beside ansilove: skipped ({data.get('skipped', 'no result')})")
+        return None
+    run = data["benchmarks"][0]
+    print(f"\n--png of the corpus ({run['files']} files): zarpoq in one run {run['zarpoq_ms']:.1f} ms, "
+          f"ansilove one process a file {run['ansilove_ms']:.1f} ms (medians)")
+    print(f"  {'file':<28}{'height':>8}{'ansilove':>10}{'ms':>8}{'ansilove':>10}{'ratio':>7}")
+    for height in run["heights"]:
+        mark = "" if height["zarpoq"] == height["ansilove"] else "   height differs"
+        ratio = height["zarpoq_ms"] / height["ansilove_ms"]
+        print(f"  {height['file']:<28}{height['zarpoq'] or 0:>8}{height['ansilove'] or 0:>10}"
+              f"{height['zarpoq_ms']:>8.2f}{height['ansilove_ms']:>10.2f}{ratio:>7.2f}{mark}")
+    return run["zarpoq_ms"] / run["ansilove_ms"]
+
+
 def main():
     directory = sys.argv[1]
     cores = os.cpu_count()
@@ -158,6 +190,24 @@ def main():
         if idle:
             lines.append(("idle_wakeups", f"{idle['wakeups_per_second']:.2f}/s", "<= 1 a second",
                           idle["wakeups_per_second"] <= 1))
+
+    results = load(directory, "window")
+    if results:
+        times = window(results)
+        if "full_screen" in times:
+            full_ms = times["full_screen"] / 1000
+            lines.append(("window_frame", f"{full_ms:.2f} ms", "<= 2 ms, all 2000 cells", full_ms <= 2))
+        if "one_cell" in times:
+            cell_ms = times["one_cell"] / 1000
+            lines.append(("window_frame_one_cell", f"{cell_ms:.3f} ms", "<= 0.2 ms, one cell", cell_ms <= 0.2))
+    else:
+        lines.append(("window_frame", "not measured", "<= 2 ms, all 2000 cells", False))
+
+    ratio = png(directory)
+    if ratio is not None:
+        lines.append(("png_vs_ansilove", f"{ratio:.2f}", "<= 0.5 x ansilove's time, whole corpus", ratio <= 0.5))
+    else:
+        lines.append(("png_vs_ansilove", "not measured", "<= 0.5 x ansilove's time, whole corpus", False))
 
     print()
     for line in lines:

@@ -207,6 +207,29 @@ TEST(PictureRun, AFileThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
   EXPECT_TRUE(ReadPng(run.dir.Path() + "one.png"));
 }
 
+TEST(PictureRun, TheBlinkBitIsABrightBackgroundInIceColoursAndTheGlyphOtherwise) {
+  if (!HaveConsoleData()) GTEST_SKIP() << "console-data is not installed";
+  PictureRun run;
+  const std::string art = run.dir.Write("blink.ans", "\x1b[5;44;33m\xdd");  // the left half block
+  const struct {
+    BlinkChoice Blink;
+    Rgb Background;
+  } cases[] = {{BlinkChoice::Ice, kVgaPalette[9]}, {BlinkChoice::Blink, kVgaPalette[1]}};
+  for (const auto& test_case : cases) {
+    const std::string output = run.dir.Path() + "blink.png";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunPicturesToPng("zarpoq", output, {art}, RunQuickViewer, test_case.Blink, kConsoleFontDirectory), 0);
+    testing::internal::GetCapturedStderr();
+    const auto picture = ReadPng(output);
+    ASSERT_TRUE(picture);
+    const auto at = [&](int x, int y) { return &picture->Pixels[static_cast<size_t>((y * 640 + x) * 3)]; };
+    EXPECT_EQ(at(1, 8)[2], kVgaPalette[6].Blue) << "the glyph is shown in brown";
+    EXPECT_EQ(at(1, 8)[1], kVgaPalette[6].Green);
+    EXPECT_EQ(at(6, 8)[2], test_case.Background.Blue) << "the right half is the background";
+    EXPECT_EQ(at(6, 8)[0], test_case.Background.Red);
+  }
+}
+
 TEST(PictureRun, PictureArgumentsReplaceTheSwitchesThatWaitOrPlay) {
   EXPECT_EQ(PictureRunArguments({"a.ans", "/s2400", "/N5", "/m", "/F", "/B", "/T27", "/x/y.ans"}),
             (std::vector<std::string>{"a.ans", "/B", "/T27", "/x/y.ans", "/N0", "/M"}));

@@ -3,13 +3,13 @@
 // table: which character each glyph of such a font shows. The lower halves of all DOS code pages are
 // the same as code page 437's.
 
-#include <array>
+#include <cstdint>
 
 namespace zarpo {
 
-using CodePageUpperHalf = std::array<char32_t, 128>;
+using CodePageCharacter = char32_t (*)(uint8_t byte);  // for bytes 128-255
 
-extern const CodePageUpperHalf kCodePage850Upper;
-extern const CodePageUpperHalf kCodePage865Upper;
+char32_t CodePage850Character(uint8_t byte);  // Multilingual (Latin I)
+char32_t CodePage865Character(uint8_t byte);  // Nordic
 
 }  // namespace zarpo

@@ -1,52 +1,40 @@
 #include "platform/window/sdl_video_library.h"
 
-#include <dlfcn.h>
+#include "platform/sdl_library.h"
 
 namespace zarpo {
 
-namespace {
-
-constexpr const char* kLibraryName = "libSDL2-2.0.so.0";
-
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
-}  // namespace
-
 // Never unloaded: SDL's threads and the speaker, which loads the same library, may outlive the window.
 bool SdlVideoLibrary::Load(std::string& error) {
-  void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+  void* library = OpenSdlLibrary();
   if (library == nullptr) {
     error = std::string("cannot load SDL2 (") + dlerror() + "); install the Debian package libsdl2-2.0-0";
     return false;
   }
   const bool loaded =
-      Resolve(library, "SDL_CreateWindow", CreateWindow) &&
-      Resolve(library, "SDL_DestroyWindow", DestroyWindow) &&
-      Resolve(library, "SDL_FlashWindow", FlashWindow) &&
-      Resolve(library, "SDL_GetDisplayUsableBounds", GetDisplayUsableBounds) &&
-      Resolve(library, "SDL_GetError", GetError) &&
-      Resolve(library, "SDL_GetModState", GetModState) &&
-      Resolve(library, "SDL_GetWindowFlags", GetWindowFlags) &&
-      Resolve(library, "SDL_GetWindowSize", GetWindowSize) &&
-      Resolve(library, "SDL_InitSubSystem", InitSubSystem) &&
-      Resolve(library, "SDL_PollEvent", PollEvent) &&
-      Resolve(library, "SDL_QuitSubSystem", QuitSubSystem) &&
-      Resolve(library, "SDL_SetHint", SetHint) &&
-      Resolve(library, "SDL_SetRelativeMouseMode", SetRelativeMouseMode) &&
-      Resolve(library, "SDL_SetWindowFullscreen", SetWindowFullscreen) &&
-      Resolve(library, "SDL_StartTextInput", StartTextInput) &&
-      Resolve(library, "SDL_WaitEventTimeout", WaitEventTimeout) &&
-      Resolve(library, "SDL_GetWindowSurface", GetWindowSurface) &&
-      Resolve(library, "SDL_CreateRGBSurfaceWithFormatFrom", CreateRGBSurfaceWithFormatFrom) &&
-      Resolve(library, "SDL_FreeSurface", FreeSurface) &&
-      Resolve(library, "SDL_UpperBlitScaled", UpperBlitScaled) &&
-      Resolve(library, "SDL_FillRect", FillRect) &&
-      Resolve(library, "SDL_UpdateWindowSurface", UpdateWindowSurface) &&
-      Resolve(library, "SDL_UpdateWindowSurfaceRects", UpdateWindowSurfaceRects);
+      ResolveSdlFunction(library, "SDL_CreateWindow", CreateWindow) &&
+      ResolveSdlFunction(library, "SDL_DestroyWindow", DestroyWindow) &&
+      ResolveSdlFunction(library, "SDL_FlashWindow", FlashWindow) &&
+      ResolveSdlFunction(library, "SDL_GetDisplayUsableBounds", GetDisplayUsableBounds) &&
+      ResolveSdlFunction(library, "SDL_GetError", GetError) &&
+      ResolveSdlFunction(library, "SDL_GetModState", GetModState) &&
+      ResolveSdlFunction(library, "SDL_GetWindowFlags", GetWindowFlags) &&
+      ResolveSdlFunction(library, "SDL_GetWindowSize", GetWindowSize) &&
+      ResolveSdlFunction(library, "SDL_InitSubSystem", InitSubSystem) &&
+      ResolveSdlFunction(library, "SDL_PollEvent", PollEvent) &&
+      ResolveSdlFunction(library, "SDL_QuitSubSystem", QuitSubSystem) &&
+      ResolveSdlFunction(library, "SDL_SetHint", SetHint) &&
+      ResolveSdlFunction(library, "SDL_SetRelativeMouseMode", SetRelativeMouseMode) &&
+      ResolveSdlFunction(library, "SDL_SetWindowFullscreen", SetWindowFullscreen) &&
+      ResolveSdlFunction(library, "SDL_StartTextInput", StartTextInput) &&
+      ResolveSdlFunction(library, "SDL_WaitEventTimeout", WaitEventTimeout) &&
+      ResolveSdlFunction(library, "SDL_GetWindowSurface", GetWindowSurface) &&
+      ResolveSdlFunction(library, "SDL_CreateRGBSurfaceWithFormatFrom", CreateRGBSurfaceWithFormatFrom) &&
+      ResolveSdlFunction(library, "SDL_FreeSurface", FreeSurface) &&
+      ResolveSdlFunction(library, "SDL_UpperBlitScaled", UpperBlitScaled) &&
+      ResolveSdlFunction(library, "SDL_FillRect", FillRect) &&
+      ResolveSdlFunction(library, "SDL_UpdateWindowSurface", UpdateWindowSurface) &&
+      ResolveSdlFunction(library, "SDL_UpdateWindowSurfaceRects", UpdateWindowSurfaceRects);
   if (!loaded) error = std::string("the SDL2 library lacks a function: ") + dlerror();
   return loaded;
 }

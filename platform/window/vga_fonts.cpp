@@ -17,11 +17,11 @@ namespace {
 constexpr const char* kTableFace = "default8x16.psf.gz";
 struct CodePageSource {
   const char* NamePattern;  // with %d for the height
-  const CodePageUpperHalf* UpperHalf;
+  CodePageCharacter Character;
 };
 const CodePageSource kCodePageSources[] = {
-    {"cp865-8x%d.psf.gz", &kCodePage865Upper},
-    {"cp850-8x%d.psf.gz", &kCodePage850Upper},
+    {"cp865-8x%d.psf.gz", CodePage865Character},
+    {"cp850-8x%d.psf.gz", CodePage850Character},
 };
 
 std::string MissingFontMessage(const std::string& path, const std::string& reason) {
@@ -53,10 +53,10 @@ void CopyGlyph(const PsfFont& font, int index, VgaFace& face, int character) {
 }
 
 // Where in a code-page font the glyph of one of these characters sits: its own position first.
-std::optional<int> FindInCodePage(const CodePageUpperHalf& upper, const std::vector<char32_t>& wanted,
+std::optional<int> FindInCodePage(CodePageCharacter character_of, const std::vector<char32_t>& wanted,
                                   int position) {
   const auto shows_wanted = [&](int index) {
-    return std::find(wanted.begin(), wanted.end(), upper[static_cast<size_t>(index - 128)]) != wanted.end();
+    return std::find(wanted.begin(), wanted.end(), character_of(static_cast<uint8_t>(index))) != wanted.end();
   };
   if (shows_wanted(position)) return position;
   for (int index = 128; index < 256; ++index) {
@@ -81,7 +81,7 @@ bool BuildCodePageFace(const std::string& directory, int height, const PsfFont& 
     const std::vector<char32_t>& wanted = table_face.Codes[static_cast<size_t>(character)];
     bool found = false;
     for (size_t i = 0; i < sources.size() && !found; ++i) {
-      if (const auto index = FindInCodePage(*kCodePageSources[i].UpperHalf, wanted, character)) {
+      if (const auto index = FindInCodePage(kCodePageSources[i].Character, wanted, character)) {
         CopyGlyph(sources[i], *index, face, character);
         found = true;
       }

@@ -6,11 +6,11 @@
 
 #include "platform/headless/headless.h"
 #include "platform/screen_text.h"
-#include "platform/speaker/sdl_speaker.h"
 #include "platform/terminal/terminal.h"
-#include "programs/quick/sauce_info.h"
 #include "platform/window/vga_fonts.h"
+#include "programs/quick/display_run.h"
 #include "programs/quick/png_run.h"
+#include "programs/quick/sauce_info.h"
 #include "programs/quick/usage_screens.h"
 #include "programs/quick/window_run.h"
 
@@ -69,22 +69,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;
   }
-  std::unique_ptr<Speaker> speaker = OpenSpeaker([&terminal] { return terminal->NowUs(); });
-  terminal->SetBeforeBreakExit([&speaker] { speaker.reset(); });
-  Platform platform(*terminal, *speaker);
-  platform.SetFatalHandler([&](const std::string& message) {
-    speaker.reset();
-    terminal->Shutdown();
-    std::fprintf(stderr, "%s: %s\n", program_name.c_str(), message.c_str());
-    std::exit(2);
-  });
-  Viewer viewer(platform);
-  viewer.SetBlinkChoice(options.Blink);
-  const int code = body(platform, viewer, line.Arguments);
-  platform.PresentNow();
-  speaker.reset();
-  terminal->Shutdown();
-  return code;
+  return RunOnDisplay(*terminal, program_name, line.Arguments, body, options.Blink);
 }
 
 }  // namespace zarpo

@@ -1,12 +1,11 @@
 #include "programs/quick/window_run.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
-#include "platform/speaker/sdl_speaker.h"
 #include "platform/window/vga_fonts.h"
 #include "platform/window/window_backend.h"
+#include "programs/quick/display_run.h"
 
 namespace zarpo {
 
@@ -21,22 +20,7 @@ int RunInWindow(const std::string& program_name, int scale, const std::vector<st
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;
   }
-  std::unique_ptr<Speaker> speaker = OpenSpeaker([&window] { return window->NowUs(); });
-  window->SetBeforeBreakExit([&speaker] { speaker.reset(); });
-  Platform platform(*window, *speaker);
-  platform.SetFatalHandler([&](const std::string& message) {
-    speaker.reset();
-    window->Shutdown();
-    std::fprintf(stderr, "%s: %s\n", program_name.c_str(), message.c_str());
-    std::exit(2);
-  });
-  Viewer viewer(platform);
-  viewer.SetBlinkChoice(blink);
-  const int code = body(platform, viewer, arguments);
-  platform.PresentNow();
-  speaker.reset();
-  window->Shutdown();
-  return code;
+  return RunOnDisplay(*window, program_name, arguments, body, blink);
 }
 
 }  // namespace zarpo

@@ -194,6 +194,9 @@ def apply_sgr(style, parameters):
         elif n in (38, 48) and i + 2 < len(numbers) and numbers[i + 1] == 5:
             style["fg" if n == 38 else "bg"] = numbers[i + 2]
             i += 2
+        elif n in (38, 48) and i + 4 < len(numbers) and numbers[i + 1] == 2:
+            style["fg" if n == 38 else "bg"] = tuple(numbers[i + 2:i + 5])  # an exact RGB colour
+            i += 4
         i += 1
 
 

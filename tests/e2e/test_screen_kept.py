@@ -5,13 +5,13 @@ zarpoq in tmux; the reference screens come from the same run on the headless bac
 Usage: test_screen_kept.py ZARPOQ HEADLESS_SCREEN"""
 
 import os
-import re
 import subprocess
 import sys
 import time
 import unittest
 
-from harness import EXIT_MARK, TmuxSession, shell_session, suspend_and_resume, temp_dir
+from harness import (EXIT_MARK, TmuxSession, parse_captured_rows, shell_session, suspend_and_resume,
+                     temp_dir)
 
 ZARPOQ = None
 HEADLESS_SCREEN = None
@@ -37,6 +37,15 @@ def reference_rows(arguments, cwd):
     return [line.split("\t")[0].rstrip(" ") for line in output.decode("utf-8").rstrip("\n").split("\n")]
 
 
+def first_cell_of(capture, text):
+    """The (glyph, foreground, background, blink) of the first cell of text in a captured pane."""
+    for row in parse_captured_rows(capture):
+        line = "".join(cell[0] for cell in row)
+        if text in line:
+            return row[line.index(text)]
+    raise AssertionError(f"{text!r} is not in the pane")
+
+
 def art_with_reference(directory, name, data):
     """Writes the art; returns its emulated screen at the first wait for a key."""
     write_art(directory, name, data)
@@ -55,22 +64,6 @@ def settle(term, expected, timeout=5.0):
         if shown == expected or time.time() > deadline:
             return shown
         time.sleep(0.05)
-
-
-def blink_set(styles):
-    """Whether the SGR sequences in the text turn blinking on (5 as a parameter of its own, not
-    inside a 38;5;N or 48;5;N colour)."""
-    for parameters in re.findall(r"\x1b\[([0-9;]*)m", styles):
-        numbers = parameters.split(";")
-        i = 0
-        while i < len(numbers):
-            if numbers[i] in ("38", "48") and i + 1 < len(numbers):
-                i += 3 if numbers[i + 1] == "5" else 5
-                continue
-            if numbers[i] == "5":
-                return True
-            i += 1
-    return False
 
 
 def resize(term, width, height):
@@ -110,33 +103,33 @@ class ColoursInTerminal(unittest.TestCase):
         return dict(TERM=f"zarpo-{colours}", TERMINFO=self.terminfo.name, **more)
 
     def test_brown_and_dark_grey_in_each_palette(self):
+        vga_brown, vga_grey = (170, 85, 0), (85, 85, 85)
         for arguments, env, brown, grey in [
-                ([], self.fake_terminal(8), "33", "30"),  # dark grey is bold black
-                ([], self.fake_terminal(16), "33", "90"),
-                ([], self.fake_terminal(256), "38;5;130", "38;5;240"),
-                ([], self.fake_terminal(8, COLORTERM="truecolor"), "38;2;170;85;0", "38;2;85;85;85"),
-                ([], self.fake_terminal(256, COLORTERM="24bit"), "38;2;170;85;0", "38;2;85;85;85"),
-                (["--palette=ansi"], self.fake_terminal(256, COLORTERM="truecolor"), "33", "90"),
-                (["--palette=vga"], self.fake_terminal(16), "38;5;130", "38;5;240"),
-                (["--palette=vga"], {"TERM": "xterm"}, "38;5;130", "38;5;240")]:
+                ([], self.fake_terminal(8), 3, 0),  # dark grey is bold black
+                ([], self.fake_terminal(16), 3, 8),
+                ([], self.fake_terminal(256), 130, 240),
+                ([], self.fake_terminal(8, COLORTERM="truecolor"), vga_brown, vga_grey),
+                ([], self.fake_terminal(256, COLORTERM="24bit"), vga_brown, vga_grey),
+                (["--palette=ansi"], self.fake_terminal(256, COLORTERM="truecolor"), 3, 8),
+                (["--palette=vga"], self.fake_terminal(16), 130, 240),
+                (["--palette=vga"], {"TERM": "xterm"}, 130, 240)]:
             with self.subTest(arguments=arguments, env=env):
                 capture = self.coloured_screen(arguments, env)
-                self.assertRegex(capture, r"\x1b\[[0-9;]*(?<![0-9])" + re.escape(brown) + r"m(\x1b\[[0-9;]*m)*BROWN")
-                self.assertRegex(capture, r"\x1b\[[0-9;]*(?<![0-9])" + re.escape(grey) + r"m(\x1b\[[0-9;]*m)*GREY")
+                self.assertEqual(first_cell_of(capture, "BROWN")[1], brown)
+                self.assertEqual(first_cell_of(capture, "GREY")[1], grey)
 
     def test_ice_colours_from_the_sauce_record_and_blink_when_forced(self):
         with temp_dir() as directory:
             write_art(directory, "ice.ans", b"\x1b[5;41mLIT\x1b[0m" + sauce(non_blink=True))
-            for arguments, background, blinks in [([], "48;5;203", False), (["--blink"], "48;5;124", True)]:
+            # light grey on bright red (iCE), or on red and blinking
+            for arguments, cell in [([], ("L", 248, 203, False)), (["--blink"], ("L", 248, 124, True))]:
                 with self.subTest(arguments=arguments):
                     with TmuxSession([ZARPOQ] + arguments + ["ice.ans"], cwd=directory) as term:
                         term.wait_for("Press any key!")
-                        first_row = term.screen_with_colours().split("\n")[0]
+                        self.assertEqual(first_cell_of(term.screen_with_colours(), "LIT"), cell)
                         self.assertEqual(pane_rows(term, 2), ["LIT", ""], "the record is not shown")
                         term.keys("Enter")
                         self.assertEqual(term.wait_exit(), 0)
-                    self.assertIn(background, first_row)
-                    self.assertEqual(blink_set(first_row.split("LIT")[0]), blinks, repr(first_row))
 
     def test_info_prints_the_record(self):
         with temp_dir() as directory:

@@ -166,7 +166,8 @@ def write(canvas, path):
                   "# 80 x 25 screen is blank in white on black) and its monochrome logo.\n"
                   "# Written by make_splash_drawing.py; each row stands between two '|'.\n"
                   "# [glyphs]: the characters; [foreground]: one hexadecimal colour per cell (0-F);\n"
-                  "# [background]: one colour per cell (0-7); [logo]: nine lines, '~' toggles the highlight.\n")
+                  "# [background]: one colour per cell (0-7); [logo]: nine lines, '~' toggles the highlight.\n"
+                  "# To look at the picture: splash_to_cpp.py --ans splash_drawing.txt splash.ans; zarpoq splash.ans\n")
         for name, rows in (("glyphs", glyphs), ("foreground", foregrounds), ("background", backgrounds),
                            ("logo", ["|" + line + "|" for line in LOGO])):
             out.write(f"[{name}]\n" + "\n".join(rows) + "\n")

@@ -140,6 +140,34 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
         self.assertEqual([int(code) for code in out.split()],
                          [97, 66, 256 + 72, 256 + 59, 256 + 134, 256 + 32, 256 + 119, 5, 13, 8, 27])
 
+    def test_mouse_buttons_wheel_and_relative_motion_in_whole_cells(self):
+        probe = subprocess.Popen([PROBE], env=self.display.env, stdout=subprocess.PIPE, text=True)
+        self.assertEqual(probe.stdout.readline().strip(), "ready")
+        window = self.display.window_of("zarpo key probe")
+        self.display.run("xdotool", "windowfocus", "--sync", window)
+        self.display.run("xdotool", "mousemove", "--window", window, "320", "200")  # the pointer over it
+        time.sleep(0.3)
+        self.display.run("xdotool", "key", "a")  # a mark: what came before it is left out
+        time.sleep(0.15)
+        for action in (["click", "1"], ["click", "3"], ["click", "4"], ["click", "5"],
+                       ["mousemove_relative", "--", "20", "0"], ["mousemove_relative", "--", "20", "0"],
+                       ["mousemove_relative", "--", "0", "-40"], ["key", "Escape"]):
+            self.display.run("xdotool", *action)
+            time.sleep(0.15)
+        out, _ = probe.communicate(timeout=10)
+        codes = [int(code) for code in out.split()]
+        codes = codes[codes.index(97) + 1:]
+        self.assertEqual(codes[:4], [513, 514, 515, 516], codes)
+        self.assertEqual(codes[-1], 27)
+        # 8 x 16 pixels a cell at scale 1: 40 pixels right are 5 columns, 40 up are 2 rows (and 8
+        # pixels left over), whatever steps the motion came in.
+        columns = rows = 0
+        for code in codes[4:-1]:
+            self.assertTrue(code & 0x8000, code)
+            columns += (code & 0x7F) - 64
+            rows += ((code >> 7) & 0x7F) - 64
+        self.assertEqual((columns, rows), (5, -2), codes)
+
     def test_closing_the_window_ends_the_run(self):
         program = self.start(SAMPLE, "/M")
         window = self.display.window_of("zarpoq")

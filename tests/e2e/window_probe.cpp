@@ -1,5 +1,6 @@
-// The window tests' key probe: opens the window back end and prints every key code it delivers, one
-// decimal number a line, until Escape.
+// The window tests' input probe: opens the window back end and prints every code it delivers (keys,
+// mouse buttons, the wheel and pointer motion as the list toolkit reads them), one decimal number a
+// line, until Escape.
 
 #include <cstdio>
 #include <string>
@@ -23,10 +24,14 @@ int main() {
   platform.WriteAt(1, 1, 0x1E, "key probe");
   std::printf("ready\n");
   std::fflush(stdout);
+  platform.PresentNow();
   for (;;) {
-    const uint16_t code = platform.ReadKeyEvent();
-    std::printf("%u\n", code);
-    std::fflush(stdout);
-    if (code == zarpo::KeyCode::Escape) return 0;
+    zarpo::KeyQueue codes;
+    window->PollInput(codes, true, -1);
+    for (const uint16_t code : codes) {
+      std::printf("%u\n", code);
+      std::fflush(stdout);
+      if (code == zarpo::KeyCode::Escape) return 0;
+    }
   }
 }

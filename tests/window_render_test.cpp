@@ -81,7 +81,7 @@ TEST(ScreenImage, EveryGlyphColourBlinkAndCursorPixelForPixel) {
   const struct {
     int Rows;
     int FaceHeight;
-  } modes[] = {{25, 16}, {43, 14}, {50, 8}};
+  } modes[] = {{25, 16}, {43, 8}, {50, 8}, {25, 14}};
   const struct {
     const char* Name;
     RenderPhase Phase;

@@ -1,6 +1,6 @@
 #include "platform/speaker/sdl_audio_library.h"
 
-#include "platform/sdl_library.h"
+#include "platform/shared_library.h"
 
 namespace zarpo {
 
@@ -8,14 +8,14 @@ namespace zarpo {
 // outlive the speaker.
 bool SdlAudioLibrary::Load() {
   void* library = OpenSdlLibrary();
-  return library != nullptr && ResolveSdlFunction(library, "SDL_InitSubSystem", InitSubSystem) &&
-         ResolveSdlFunction(library, "SDL_QuitSubSystem", QuitSubSystem) &&
-         ResolveSdlFunction(library, "SDL_WasInit", WasInit) &&
-         ResolveSdlFunction(library, "SDL_OpenAudioDevice", OpenAudioDevice) &&
-         ResolveSdlFunction(library, "SDL_CloseAudioDevice", CloseAudioDevice) &&
-         ResolveSdlFunction(library, "SDL_PauseAudioDevice", PauseAudioDevice) &&
-         ResolveSdlFunction(library, "SDL_GetAudioDeviceStatus", GetAudioDeviceStatus) &&
-         ResolveSdlFunction(library, "SDL_TLSCleanup", TLSCleanup);
+  return library != nullptr && ResolveFunction(library, "SDL_InitSubSystem", InitSubSystem) &&
+         ResolveFunction(library, "SDL_QuitSubSystem", QuitSubSystem) &&
+         ResolveFunction(library, "SDL_WasInit", WasInit) &&
+         ResolveFunction(library, "SDL_OpenAudioDevice", OpenAudioDevice) &&
+         ResolveFunction(library, "SDL_CloseAudioDevice", CloseAudioDevice) &&
+         ResolveFunction(library, "SDL_PauseAudioDevice", PauseAudioDevice) &&
+         ResolveFunction(library, "SDL_GetAudioDeviceStatus", GetAudioDeviceStatus) &&
+         ResolveFunction(library, "SDL_TLSCleanup", TLSCleanup);
 }
 
 }  // namespace zarpo

@@ -1,7 +1,6 @@
 #include "platform/window/png_writer.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/window/picture_libraries.h"
 #include "platform/window/vga_palette.h"
 
 namespace zarpo {
@@ -16,6 +16,8 @@ namespace zarpo {
 namespace {
 
 bool EncodePng(const IndexedImage& image, std::vector<uint8_t>& encoded, std::string& error) {
+  PngFunctions png;
+  if (!png.Load(error)) return false;
   png_image description{};
   description.version = PNG_IMAGE_VERSION;
   description.width = static_cast<png_uint_32>(image.Width);
@@ -31,10 +33,10 @@ bool EncodePng(const IndexedImage& image, std::vector<uint8_t>& encoded, std::st
   }
   png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(description);
   encoded.resize(size);
-  if (png_image_write_to_memory(&description, encoded.data(), &size, 0, image.Pixels.data(), image.Width,
+  if (png.WriteToMemory(&description, encoded.data(), &size, 0, image.Pixels.data(), image.Width,
                                 colour_map) == 0) {
     error = description.message;
-    png_image_free(&description);
+    png.Free(&description);
     return false;
   }
   encoded.resize(size);

@@ -1,9 +1,9 @@
 #include "platform/window/psf_font.h"
 
-#include <zlib.h>
-
 #include <cerrno>
 #include <cstring>
+
+#include "platform/window/picture_libraries.h"
 
 namespace zarpo {
 
@@ -172,7 +172,9 @@ std::optional<PsfFont> ParsePsf(std::span<const uint8_t> bytes, std::string& err
 }
 
 bool ReadPossiblyGzippedFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-  gzFile file = gzopen(path.c_str(), "rb");
+  ZlibFunctions zlib;
+  if (!zlib.Load(error)) return false;
+  gzFile file = zlib.Open(path.c_str(), "rb");
   if (file == nullptr) {
     error = std::strerror(errno != 0 ? errno : ENOENT);
     return false;
@@ -180,18 +182,18 @@ bool ReadPossiblyGzippedFile(const std::string& path, std::vector<uint8_t>& byte
   bytes.clear();
   uint8_t chunk[16384];
   for (;;) {
-    const int read = gzread(file, chunk, sizeof chunk);
+    const int read = zlib.Read(file, chunk, sizeof chunk);
     if (read < 0) {
       int code = 0;
-      const char* message = gzerror(file, &code);
+      const char* message = zlib.Error(file, &code);
       error = code == Z_ERRNO ? std::strerror(errno) : message;
-      gzclose(file);
+      zlib.Close(file);
       return false;
     }
     if (read == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + read);
   }
-  gzclose(file);
+  zlib.Close(file);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/window/sdl_video_library.h"
 
-#include "platform/sdl_library.h"
+#include "platform/shared_library.h"
 
 namespace zarpo {
 
@@ -12,29 +12,29 @@ bool SdlVideoLibrary::Load(std::string& error) {
     return false;
   }
   const bool loaded =
-      ResolveSdlFunction(library, "SDL_CreateWindow", CreateWindow) &&
-      ResolveSdlFunction(library, "SDL_DestroyWindow", DestroyWindow) &&
-      ResolveSdlFunction(library, "SDL_FlashWindow", FlashWindow) &&
-      ResolveSdlFunction(library, "SDL_GetDisplayUsableBounds", GetDisplayUsableBounds) &&
-      ResolveSdlFunction(library, "SDL_GetError", GetError) &&
-      ResolveSdlFunction(library, "SDL_GetModState", GetModState) &&
-      ResolveSdlFunction(library, "SDL_GetWindowFlags", GetWindowFlags) &&
-      ResolveSdlFunction(library, "SDL_GetWindowSize", GetWindowSize) &&
-      ResolveSdlFunction(library, "SDL_InitSubSystem", InitSubSystem) &&
-      ResolveSdlFunction(library, "SDL_PollEvent", PollEvent) &&
-      ResolveSdlFunction(library, "SDL_QuitSubSystem", QuitSubSystem) &&
-      ResolveSdlFunction(library, "SDL_SetHint", SetHint) &&
-      ResolveSdlFunction(library, "SDL_SetRelativeMouseMode", SetRelativeMouseMode) &&
-      ResolveSdlFunction(library, "SDL_SetWindowFullscreen", SetWindowFullscreen) &&
-      ResolveSdlFunction(library, "SDL_StartTextInput", StartTextInput) &&
-      ResolveSdlFunction(library, "SDL_WaitEventTimeout", WaitEventTimeout) &&
-      ResolveSdlFunction(library, "SDL_GetWindowSurface", GetWindowSurface) &&
-      ResolveSdlFunction(library, "SDL_CreateRGBSurfaceWithFormatFrom", CreateRGBSurfaceWithFormatFrom) &&
-      ResolveSdlFunction(library, "SDL_FreeSurface", FreeSurface) &&
-      ResolveSdlFunction(library, "SDL_UpperBlitScaled", UpperBlitScaled) &&
-      ResolveSdlFunction(library, "SDL_FillRect", FillRect) &&
-      ResolveSdlFunction(library, "SDL_UpdateWindowSurface", UpdateWindowSurface) &&
-      ResolveSdlFunction(library, "SDL_UpdateWindowSurfaceRects", UpdateWindowSurfaceRects);
+      ResolveFunction(library, "SDL_CreateWindow", CreateWindow) &&
+      ResolveFunction(library, "SDL_DestroyWindow", DestroyWindow) &&
+      ResolveFunction(library, "SDL_FlashWindow", FlashWindow) &&
+      ResolveFunction(library, "SDL_GetDisplayUsableBounds", GetDisplayUsableBounds) &&
+      ResolveFunction(library, "SDL_GetError", GetError) &&
+      ResolveFunction(library, "SDL_GetModState", GetModState) &&
+      ResolveFunction(library, "SDL_GetWindowFlags", GetWindowFlags) &&
+      ResolveFunction(library, "SDL_GetWindowSize", GetWindowSize) &&
+      ResolveFunction(library, "SDL_InitSubSystem", InitSubSystem) &&
+      ResolveFunction(library, "SDL_PollEvent", PollEvent) &&
+      ResolveFunction(library, "SDL_QuitSubSystem", QuitSubSystem) &&
+      ResolveFunction(library, "SDL_SetHint", SetHint) &&
+      ResolveFunction(library, "SDL_SetRelativeMouseMode", SetRelativeMouseMode) &&
+      ResolveFunction(library, "SDL_SetWindowFullscreen", SetWindowFullscreen) &&
+      ResolveFunction(library, "SDL_StartTextInput", StartTextInput) &&
+      ResolveFunction(library, "SDL_WaitEventTimeout", WaitEventTimeout) &&
+      ResolveFunction(library, "SDL_GetWindowSurface", GetWindowSurface) &&
+      ResolveFunction(library, "SDL_CreateRGBSurfaceWithFormatFrom", CreateRGBSurfaceWithFormatFrom) &&
+      ResolveFunction(library, "SDL_FreeSurface", FreeSurface) &&
+      ResolveFunction(library, "SDL_UpperBlitScaled", UpperBlitScaled) &&
+      ResolveFunction(library, "SDL_FillRect", FillRect) &&
+      ResolveFunction(library, "SDL_UpdateWindowSurface", UpdateWindowSurface) &&
+      ResolveFunction(library, "SDL_UpdateWindowSurfaceRects", UpdateWindowSurfaceRects);
   if (!loaded) error = std::string("the SDL2 library lacks a function: ") + dlerror();
   return loaded;
 }

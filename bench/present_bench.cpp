@@ -4,35 +4,23 @@
 // in truecolor), beside the bytes of the same file converted from code page 437 to UTF-8, which is
 // what showing the art with cat costs.
 //
-// The picture is computed on the headless back end first; a child process on the pseudo-terminal
-// then starts the terminal back end (a mark), presents that one screen (a second mark) and ends. The
-// bytes between the marks are the picture's; they do not depend on timing, so the figure is the same
-// on every run. Taking over the terminal (before the first mark) is counted apart: it is paid once
-// per run, not per picture.
+// The picture is computed on the headless back end first, then presented by the terminal back end on
+// a pseudo-terminal (bench/terminal_capture.h); the figure is the same on every run. Taking over the
+// terminal is counted apart: it is paid once per run, not per picture.
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <string_view>
 
 #include "bench/art_inputs.h"
-#include "platform/terminal/terminal.h"
+#include "bench/terminal_capture.h"
 #include "tests/test_support.h"
 
 namespace zarpo::bench {
 
 namespace {
-
-constexpr std::string_view kSetUpMark = "\x1b_zarpo-bench-set-up\x1b\\";
-constexpr std::string_view kPresentedMark = "\x1b_zarpo-bench-presented\x1b\\";
 
 // The finished picture: the file interpreted to its end, before the status line and final wait.
 ScreenBuffer FinishedPicture(const std::string& path) {
@@ -57,94 +45,13 @@ size_t Utf8Bytes(const std::string& cp437) {
   return converted == static_cast<size_t>(-1) ? 0 : out.size() - out_left;
 }
 
-void WriteAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-}
+// The colour modes measured.
+constexpr TerminalColours kModes[] = {kAnsiColours, kXterm256Colours, kTrueColours};
 
-// The colour modes measured: the terminal's 16 ANSI colours, the VGA palette as the nearest of 256
-// colours, and as exact values on a truecolor terminal.
-struct PresentingMode {
-  const char* Name;
-  PaletteChoice Palette;
-  const char* Colorterm;  // nullptr: unset
-};
-constexpr PresentingMode kModes[] = {
-    {"ansi16", PaletteChoice::Ansi, nullptr},
-    {"256", PaletteChoice::Automatic, nullptr},
-    {"truecolor", PaletteChoice::Automatic, "truecolor"},
-};
-
-// In the child, on the pseudo-terminal: start, present once, end.
-[[noreturn]] void PresentOnTerminal(const ScreenBuffer& picture, const PresentingMode& mode) {
-  setenv("TERM", "xterm-256color", 1);
-  setenv("LC_ALL", "C.UTF-8", 1);
-  unsetenv("NO_COLOR");
-  if (mode.Colorterm != nullptr) {
-    setenv("COLORTERM", mode.Colorterm, 1);
-  } else {
-    unsetenv("COLORTERM");
-  }
-  std::string error;
-  std::unique_ptr<TerminalBackend> terminal = TerminalBackend::Start(mode.Palette, error);
-  if (!terminal) _exit(3);
-  std::fflush(stdout);
-  WriteAll(STDOUT_FILENO, kSetUpMark);
-  terminal->Present(picture);
-  std::fflush(stdout);
-  WriteAll(STDOUT_FILENO, kPresentedMark);
-  terminal->Shutdown();
-  std::fflush(stdout);
-  _exit(0);
-}
-
-struct TerminalBytes {
-  size_t SetUp = 0;      // taking over the terminal, once per run
-  size_t Presented = 0;  // the picture itself
-  bool Complete = false;
-  std::string Written;  // what the picture itself took, for a look at where the bytes go
-};
-
-TerminalBytes MeasurePresenting(const ScreenBuffer& picture, const PresentingMode& mode) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1;
-  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-  if (child < 0) return {};
-  if (child == 0) PresentOnTerminal(picture, mode);
-
-  std::string output;
-  char buffer[4096];
-  for (;;) {
-    pollfd ready{master, POLLIN, 0};
-    if (poll(&ready, 1, 5000) <= 0) break;  // the child hangs: no figure
-    const ssize_t got = read(master, buffer, sizeof buffer);
-    if (got <= 0) break;  // the child closed the terminal
-    output.append(buffer, static_cast<size_t>(got));
-  }
-  close(master);
-  int status = 0;
-  waitpid(child, &status, 0);
-
-  TerminalBytes bytes;
-  const size_t set_up = output.find(kSetUpMark);
-  const size_t presented = output.find(kPresentedMark);
-  if (set_up == std::string::npos || presented == std::string::npos) return bytes;
-  bytes.SetUp = set_up;
-  bytes.Presented = presented - set_up - kSetUpMark.size();
-  bytes.Complete = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  bytes.Written = output.substr(set_up + kSetUpMark.size(), presented - set_up - kSetUpMark.size());
-  return bytes;
-}
-
-void PresentPicture(benchmark::State& state, const std::string& path, const PresentingMode& mode) {
+void PresentPicture(benchmark::State& state, const std::string& path, const TerminalColours& mode) {
   const ScreenBuffer picture = FinishedPicture(path);
   TerminalBytes bytes;
-  for (auto _ : state) bytes = MeasurePresenting(picture, mode);
+  for (auto _ : state) bytes = PresentOnTerminal({picture}, mode);
   if (!bytes.Complete) {
     state.SkipWithError("the terminal back end did not present the picture");
     return;
@@ -155,11 +62,11 @@ void PresentPicture(benchmark::State& state, const std::string& path, const Pres
     std::string name = path.substr(path.find_last_of('/') + 1);
     std::FILE* file = std::fopen((std::string(dump) + "/" + name + "." + mode.Name + ".out").c_str(), "wb");
     if (file != nullptr) {
-      std::fwrite(bytes.Written.data(), 1, bytes.Written.size(), file);
+      std::fwrite(bytes.Presented[0].data(), 1, bytes.Presented[0].size(), file);
       std::fclose(file);
     }
   }
-  state.counters["terminal_bytes"] = static_cast<double>(bytes.Presented);
+  state.counters["terminal_bytes"] = static_cast<double>(bytes.Presented[0].size());
   state.counters["set_up_bytes"] = static_cast<double>(bytes.SetUp);
   state.counters["utf8_bytes"] = static_cast<double>(utf8);
 }
@@ -181,7 +88,7 @@ int main(int argc, char** argv) {
     label = "examples/";
     files = CorpusFiles(pictures);
   }
-  for (const PresentingMode& mode : kModes) {
+  for (const TerminalColours& mode : kModes) {
     for (const std::string& path : files) {
       const std::string name = "present/" + std::string(mode.Name) + "/" + label +
                                path.substr(pictures.size() + (pictures.back() == '/' ? 0 : 1));

@@ -61,7 +61,8 @@ void DrawKeyPanel(Platform& platform, int rows) {
                             "~ESC~ : Exit                ~SPACE BAR~ : Expand Directory Listing ");
 }
 
-// The pick list: one column in the top left corner, its frame down to just above the key panel.
+}  // namespace
+
 void SetListSettings(BrowserSettings& settings, int rows) {
   settings.BoxLeft = 1;
   settings.BoxTop = 1;
@@ -70,8 +71,6 @@ void SetListSettings(BrowserSettings& settings, int rows) {
   settings.StartLong = false;
   settings.ListRows = static_cast<uint8_t>(rows - 8);
 }
-
-}  // namespace
 
 void ShowSplash(Platform& platform, int rows) {
   if (platform.IsColourDisplay()) {

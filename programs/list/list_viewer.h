@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/browser_settings.h"
 #include "engine/viewer.h"
 #include "platform/platform.h"
 
@@ -14,6 +15,10 @@ namespace zarpo {
 inline constexpr std::string_view kListPanelTitle = "Z A R P O   L i s t   V i e w e r  :  ";
 
 int RunListViewer(Platform& platform, Viewer& viewer, const std::vector<std::string>& arguments);
+
+// The pick list's settings: one column in the top left corner, its frame down to just above the key
+// panel of a screen of rows rows.
+void SetListSettings(BrowserSettings& settings, int rows);
 
 // The splash picture (or, on a monochrome display, the logo) and the key panel above row rows.
 void ShowSplash(Platform& platform, int rows);

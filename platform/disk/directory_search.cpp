@@ -1,6 +1,7 @@
 #include "platform/disk/directory_search.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,18 +13,22 @@
 
 namespace zarpo {
 
-uint8_t AttributesOf(const std::string& path, std::string_view name, uint64_t& size,
+namespace {
+
+// AttributesOf for the entry at `at` in the directory open as directory (AT_FDCWD: the current one):
+// looked up from there, so that a listing resolves each name once rather than its whole path.
+uint8_t AttributesAt(int directory, const char* at, std::string_view name, uint64_t& size,
                      int64_t& modified_seconds) {
   struct stat info{};
   size = 0;
   modified_seconds = 0;
-  if (stat(path.c_str(), &info) != 0) return FileAttribute::System;  // a dangling link, say
+  if (fstatat(directory, at, &info, 0) != 0) return FileAttribute::System;  // a dangling link, say
   uint8_t attributes = 0;
   if (S_ISDIR(info.st_mode)) {
     attributes |= FileAttribute::Directory;
   } else if (S_ISREG(info.st_mode)) {
     attributes |= FileAttribute::Archive;
-    if (access(path.c_str(), W_OK) != 0) attributes |= FileAttribute::ReadOnly;
+    if (faccessat(directory, at, W_OK, 0) != 0) attributes |= FileAttribute::ReadOnly;
     size = static_cast<uint64_t>(info.st_size);
   } else {
     attributes |= FileAttribute::System;
@@ -33,13 +38,16 @@ uint8_t AttributesOf(const std::string& path, std::string_view name, uint64_t& s
   return attributes;
 }
 
-namespace {
-
 bool SurelyNotDirectory(const dirent& entry) {
   return entry.d_type != DT_DIR && entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN;
 }
 
 }  // namespace
+
+uint8_t AttributesOf(const std::string& path, std::string_view name, uint64_t& size,
+                     int64_t& modified_seconds) {
+  return AttributesAt(AT_FDCWD, path.c_str(), name, size, modified_seconds);
+}
 
 int DirectorySearch::FindFirstMatch(std::string_view filespec, uint8_t attributes, bool directories_only) {
   matches_.clear();
@@ -61,7 +69,7 @@ int DirectorySearch::FindFirstMatch(std::string_view filespec, uint8_t attribute
     if (directories_only && SurelyNotDirectory(*entry)) continue;
     SearchEntry match;
     match.Name = std::string(name);
-    match.Attributes = AttributesOf(resolved + match.Name, name, match.Size, match.ModifiedSeconds);
+    match.Attributes = AttributesAt(dirfd(listing), entry->d_name, name, match.Size, match.ModifiedSeconds);
     if ((match.Attributes & kMustBeAsked & ~attributes) != 0) continue;
     match.PackedTime = PackDosTime(match.ModifiedSeconds);
     matches_.push_back(std::move(match));

@@ -27,23 +27,64 @@ std::string TwoDigits(int value) {
   return digits;
 }
 
-// The chains of one gap are independent, and repeating bubbling passes over a chain until none
-// exchanges anything leaves it stably sorted; so each gap's work is a stable sort of each chain.
-template <typename Greater>
-void SortChainsOfEachGap(std::vector<uint32_t>& order, const Greater& greater) {
-  const size_t count = order.size();
-  const auto less = [&](uint32_t a, uint32_t b) { return greater(b, a); };
-  std::vector<uint32_t> chain;
-  for (size_t gap = count / 2; gap > 0; gap /= 2) {
-    for (size_t start = 0; start < gap; ++start) {
-      chain.clear();
-      for (size_t i = start; i < count; i += gap) chain.push_back(order[i]);
-      std::stable_sort(chain.begin(), chain.end(), less);
-      size_t at = 0;
-      for (size_t i = start; i < count; i += gap) order[i] = chain[at++];
-    }
-  }
+// Whether a sorts after b by a first field that compared as `first` (<0, 0, >0), then by a second.
+bool Greater(int first, const std::string& a_second, const std::string& b_second) {
+  return first != 0 ? first > 0 : a_second.compare(b_second) > 0;
 }
+
+// The entries in ascending order of the key, and each entry's rank in it: equal keys share a rank,
+// and the ranks count up from 0 without gaps.
+struct KeyRanks {
+  std::vector<uint32_t> Sorted;  // entry numbers
+  std::vector<uint32_t> Rank;    // by entry
+  std::vector<uint32_t> Below;   // by rank: how many entries have a lower rank
+};
+
+KeyRanks RankEntries(const std::vector<FileEntry>& entries, int key) {
+  const auto count = static_cast<uint32_t>(entries.size());
+  const auto less = [&](uint32_t a, uint32_t b) { return EntryGreater(entries[b], entries[a], key); };
+  KeyRanks ranks;
+  ranks.Sorted.resize(count);
+  std::iota(ranks.Sorted.begin(), ranks.Sorted.end(), 0u);
+  std::sort(ranks.Sorted.begin(), ranks.Sorted.end(), less);
+  ranks.Rank.resize(count);
+  for (uint32_t at = 0; at < count; ++at) {
+    if (at == 0 || less(ranks.Sorted[at - 1], ranks.Sorted[at])) ranks.Below.push_back(at);
+    ranks.Rank[ranks.Sorted[at]] = static_cast<uint32_t>(ranks.Below.size() - 1);
+  }
+  return ranks;
+}
+
+// The passes of the shell sort over the entry numbers in order. The chains of one gap (the places
+// start, start + gap, ...) are independent, and passes over a chain repeated until none exchanges
+// anything leave it stably sorted; so each gap's passes sort each chain stably by rank. Taking the
+// places in order of rank (equal ranks in place order) and giving each entry the next free place of
+// its own chain does that for every chain at once, in two sweeps over the list.
+class ChainSorter {
+ public:
+  explicit ChainSorter(const KeyRanks& ranks) : ranks_(ranks), by_rank_(ranks.Rank.size()), sorted_(ranks.Rank.size()) {}
+
+  void SortChains(std::vector<uint32_t>& order, size_t gap) {
+    next_.assign(ranks_.Below.begin(), ranks_.Below.end());
+    for (size_t place = 0; place < order.size(); ++place) {
+      by_rank_[next_[ranks_.Rank[order[place]]]++] = static_cast<uint32_t>(place);
+    }
+    next_.resize(gap);
+    std::iota(next_.begin(), next_.end(), 0u);
+    for (const uint32_t place : by_rank_) {
+      uint32_t& free_place = next_[place % gap];
+      sorted_[free_place] = order[place];
+      free_place += static_cast<uint32_t>(gap);
+    }
+    order.swap(sorted_);
+  }
+
+ private:
+  const KeyRanks& ranks_;
+  std::vector<uint32_t> by_rank_;  // places in order of the rank of their entry
+  std::vector<uint32_t> sorted_;
+  std::vector<uint32_t> next_;     // the next free place, of each rank, then of each chain
+};
 
 }  // namespace
 
@@ -124,9 +165,9 @@ bool EntryGreater(const FileEntry& a, const FileEntry& b, int key) {
     case SortKey::DosOrder:
       return a.DosIndex > b.DosIndex;
     case SortKey::ByName:
-      return a.Name != b.Name ? a.Name > b.Name : a.Ext > b.Ext;
+      return Greater(a.Name.compare(b.Name), a.Ext, b.Ext);
     case SortKey::ByExtension:
-      return a.Ext != b.Ext ? a.Ext > b.Ext : a.Name > b.Name;
+      return Greater(a.Ext.compare(b.Ext), a.Name, b.Name);
     case SortKey::BySize:
       return a.Size > b.Size;
     case SortKey::ByTime:
@@ -138,20 +179,16 @@ bool EntryGreater(const FileEntry& a, const FileEntry& b, int key) {
 
 void SortList(std::vector<FileEntry>& entries, int key) {
   if (entries.size() < 2) return;
-  const auto greater = [&](uint32_t a, uint32_t b) { return EntryGreater(entries[a], entries[b], key); };
-  std::vector<uint32_t> order(entries.size());
-  std::iota(order.begin(), order.end(), 0u);
-  // When no two keys are equal there is only one sorted order, however it is reached.
-  std::vector<uint32_t> sorted = order;
-  std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) { return greater(b, a); });
-  const bool keys_distinct =
-      std::adjacent_find(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
-        return !greater(b, a);
-      }) == sorted.end();
-  if (keys_distinct) {
-    order = std::move(sorted);
+  KeyRanks ranks = RankEntries(entries, key);
+  std::vector<uint32_t> order;
+  if (ranks.Below.size() == entries.size()) {
+    // When no two keys are equal there is only one sorted order, however it is reached.
+    order = std::move(ranks.Sorted);
   } else {
-    SortChainsOfEachGap(order, greater);
+    order.resize(entries.size());
+    std::iota(order.begin(), order.end(), 0u);
+    ChainSorter sorter(ranks);
+    for (size_t gap = order.size() / 2; gap > 0; gap /= 2) sorter.SortChains(order, gap);
   }
   std::vector<FileEntry> reordered;
   reordered.reserve(entries.size());

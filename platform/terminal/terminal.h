@@ -207,6 +207,7 @@ class TerminalBackend : public Backend {
   };
   void LoadOutputCapabilities();
   void DrawCells(const ScreenBuffer& screen, bool everything);
+  void DrawChangesOrAll(const ScreenBuffer& screen);
   void ChangeStyle(const TerminalStyle& style);
   TerminalStyle ErasedLook(uint8_t attribute) const;
   std::optional<TerminalStyle> ClearInCommonBlank(const ScreenBuffer& screen);

@@ -22,6 +22,7 @@ namespace zarpo {
 namespace {
 
 constexpr int kShortestJump = 6;  // unchanged cells a cursor move is worth jumping
+constexpr size_t kRepaintWorthTrying = 256;  // bytes of changes from which a whole repaint may be shorter
 
 const char* Capability(const char* name) {
   const char* text = tigetstr(name);
@@ -56,7 +57,11 @@ void TerminalBackend::Present(const ScreenBuffer& screen) {
   TakeResume();
   const bool everything = !presented_ || look_changed_ || screen.Rows() != shown_.Rows();
   look_changed_ = false;
-  DrawCells(screen, everything);
+  if (everything) {
+    DrawCells(screen, true);
+  } else {
+    DrawChangesOrAll(screen);
+  }
   shown_ = screen;
   presented_ = true;
   PlaceCursor(screen.Cursor());
@@ -127,6 +132,30 @@ void TerminalBackend::DrawCells(const ScreenBuffer& screen, bool everything) {
       }
     }
   }
+}
+
+// The cells that changed, or the whole screen after a clear where that takes fewer bytes: a screen put
+// back over another (a list over the picture that hid it) differs nearly everywhere, and a clear
+// spares writing the blanks. Only tried on a terminal that erases in colour, where the clear gives
+// the screen's own blanks, and only when the changes took enough bytes for it to be worth the time.
+void TerminalBackend::DrawChangesOrAll(const ScreenBuffer& screen) {
+  const size_t start = pending_.size();
+  const TerminalStyle style_before = style_;
+  const bool style_known_before = style_known_;
+  DrawCells(screen, false);
+  if (!output_.ErasesInColour || pending_.size() - start < kRepaintWorthTrying) return;
+  const std::string changes = pending_.substr(start);
+  const TerminalStyle style_after = style_;
+  const bool style_known_after = style_known_;
+  pending_.resize(start);
+  style_ = style_before;
+  style_known_ = style_known_before;
+  DrawCells(screen, true);
+  if (pending_.size() - start < changes.size()) return;
+  pending_.resize(start);
+  pending_ += changes;
+  style_ = style_after;
+  style_known_ = style_known_after;
 }
 
 // How a blank of this attribute looks: only its background (and a monochrome display's reverse and
@@ -208,7 +237,7 @@ void TerminalBackend::PlaceCursor(const CursorState& cursor) {
     Emit(visibility != 0 ? output_.CursorShown : output_.CursorHidden);
     cursor_visibility_ = visibility;
   }
-  if (inside) Emit(tiparm(output_.MoveTo, cursor.Row - 1, cursor.Column - 1));
+  if (visibility != 0) Emit(tiparm(output_.MoveTo, cursor.Row - 1, cursor.Column - 1));  // hidden: no matter where
 }
 
 // The 16 ANSI colours as the terminal's description sets them; the VGA palette's colours in the

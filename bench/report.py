@@ -142,6 +142,71 @@ def png(directory):
     return run["zarpoq_ms"] / run["ansilove_ms"]
 
 
+SORT_KEYS = ["DosOrder", "ByName", "ByExtension", "BySize", "ByTime"]
+TIME_UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def ms(run):
+    return run["real_time"] * TIME_UNIT_MS[run["time_unit"]]
+
+
+def by_case(results, prefix):
+    """The runs whose names start with prefix, by the rest of the name (without /iterations:N)."""
+    cases = {}
+    for name, run in results.items():
+        if name.startswith(prefix):
+            cases[name[len(prefix):].split("/iterations:")[0].split("/real_time")[0]] = run
+    return cases
+
+
+def browser(results):
+    """The directory browser's figures; returns its goal lines."""
+    lines = []
+    print("\nDirectory browser on 65,535 files (wall-clock medians of interleaved repetitions)")
+    read, listing = results.get("browser_read/list/real_time"), results.get("browser_read/readdir/real_time")
+    if read and listing:
+        ratio = ms(read) / ms(listing)
+        print(f"  reading into the list, first page drawn {ms(read):8.1f} ms ({read['entries']:.0f} entries)")
+        print(f"  opendir/readdir/fstatat alone           {ms(listing):8.1f} ms   ratio {ratio:.2f}")
+        lines.append(("browser_read_65535", f"{ratio:.2f}", "<= 3 x opendir/readdir/fstatat", ratio <= 3))
+    sorts, standard = by_case(results, "browser_sort/SortList/"), by_case(results, "browser_sort/stable_sort/")
+    if sorts:
+        print(f"  {'sort key':<14}{'SortList':>10}{'stable_sort':>13}{'ratio':>8}")
+        for key in SORT_KEYS:
+            if key in sorts and key in standard:
+                ratio = ms(sorts[key]) / ms(standard[key])
+                print(f"  {key:<14}{ms(sorts[key]):>8.1f} ms{ms(standard[key]):>10.1f} ms{ratio:>8.2f}")
+        slowest = max(sorts, key=lambda key: ms(sorts[key]))
+        worst = ms(sorts[slowest])
+        lines.append(("browser_sort_65535", f"{worst:.1f} ms ({slowest})", "<= 100 ms, slowest key", worst <= 100))
+    moves, move_bytes = by_case(results, "browser_bar/"), by_case(results, "browser_bar_bytes/")
+    for case, label in (("move", "bar move (Down) within the page"), ("scroll", "Down at the page's bottom (scrolls)")):
+        if case in moves and case in move_bytes:
+            print(f"  {label:<40}{1e6 / moves[case]['items_per_second']:>8.1f} us, "
+                  f"{move_bytes[case]['terminal_bytes']:.0f} bytes to the terminal")
+    if "move" in moves and "move" in move_bytes:
+        move_us = 1e6 / moves["move"]["items_per_second"]
+        written = move_bytes["move"]["terminal_bytes"]
+        lines.append(("browser_bar_move", f"{move_us:.1f} us, {written:.0f} bytes", "<= 1 ms and <= 64 bytes",
+                      move_us <= 1000 and written <= 64))
+    return lines
+
+
+def list_return(results):
+    """The bytes of putting the list back after a view beside a full repaint; returns the goal line."""
+    cases = by_case(results, "list_return/")
+    if not cases:
+        return []
+    print("\nBack from a view to the list (bytes the terminal back end writes)")
+    print(f"  {'picture viewed':<28}{'restore':>10}{'repaint':>10}{'ratio':>8}")
+    worst = None
+    for picture, run in cases.items():
+        ratio = run["restore_bytes"] / run["repaint_bytes"]
+        print(f"  {picture:<28}{run['restore_bytes']:>10.0f}{run['repaint_bytes']:>10.0f}{ratio:>8.3f}")
+        worst = ratio if worst is None else max(worst, ratio)
+    return [("list_return_bytes", f"{worst:.3f}", "<= 1.00 x the full repaint, worst picture", worst <= 1.0)]
+
+
 def main():
     directory = sys.argv[1]
     cores = os.cpu_count()
@@ -208,6 +273,11 @@ def main():
         lines.append(("png_vs_ansilove", f"{ratio:.2f}", "<= 0.5 x ansilove's time, whole corpus", ratio <= 0.5))
     else:
         lines.append(("png_vs_ansilove", "not measured", "<= 0.5 x ansilove's time, whole corpus", False))
+
+    results = load(directory, "browser")
+    if results:
+        lines += browser(results)
+        lines += list_return(results)
 
     print()
     for line in lines:

@@ -6,8 +6,21 @@ namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool EndsWithIgnoringCase(std::string_view name, std::string_view tail) {
+  if (name.size() < tail.size()) return false;
+  name.remove_prefix(name.size() - tail.size());
+  for (size_t at = 0; at < tail.size(); ++at) {
+    if (Lower(name[at]) != Lower(tail[at])) return false;
+  }
+  return true;
+}
+
 // Iterative glob match with one back-tracking point, linear in practice and never recursive.
 bool GlobMatch(std::string_view pattern, std::string_view name) {
+  // The common mask of one star and a plain tail ("*.ANS"): the names that end in the tail.
+  if (!pattern.empty() && pattern[0] == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
+    return EndsWithIgnoringCase(name, pattern.substr(1));
+  }
   size_t p = 0, n = 0;
   size_t star = std::string_view::npos, star_n = 0;
   while (n < name.size()) {

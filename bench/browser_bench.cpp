@@ -24,10 +24,8 @@
 
 #include "bench/art_inputs.h"
 #include "bench/terminal_capture.h"
-#include "browser/browser.h"
-#include "browser/file_list.h"
-#include "platform/headless/headless.h"
 #include "programs/list/list_viewer.h"
+#include "tests/browser_rig.h"
 
 namespace zarpo::bench {
 
@@ -44,18 +42,11 @@ constexpr const char* kListMask = "*.ANS";
 // archive leaves them: every sort key but the DOS order and the names has many ties.
 class ListedDirectory {
  public:
-  explicit ListedDirectory(size_t files) : path_(MakePrivateDirectory("zarpo-bench-list")) {
+  explicit ListedDirectory(size_t files) {
     std::mt19937 random(20261220);
     for (size_t n = 0; n < files; ++n) MakeFile(n, random);
   }
-  ~ListedDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ListedDirectory(const ListedDirectory&) = delete;
-  ListedDirectory& operator=(const ListedDirectory&) = delete;
-
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return directory_.Path(); }
 
  private:
   static std::string NameOf(size_t n, std::mt19937& random) {
@@ -82,7 +73,7 @@ class ListedDirectory {
     return kFrom + static_cast<time_t>(random() % static_cast<uint32_t>(kSpan));
   }
   void MakeFile(size_t n, std::mt19937& random) {
-    const std::string path = path_ + NameOf(n, random);
+    const std::string path = Path() + NameOf(n, random);
     const int file = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
     if (file < 0) return;
     if (ftruncate(file, SizeOf(random)) != 0) std::perror("ftruncate");
@@ -91,7 +82,7 @@ class ListedDirectory {
     close(file);
   }
 
-  std::string path_;
+  TempDir directory_;
 };
 
 // The baseline: the directory listed with the system's calls alone.
@@ -107,32 +98,27 @@ size_t ListWithSystemCalls(const std::string& directory) {
   return total;
 }
 
-// --- The browser on the headless back end ---------------------------------------------------------
+// --- The browser on the headless back end (the tests' rig) ---------------------------------------
 
-struct BrowserRig {
-  HeadlessBackend backend;
-  Platform platform{backend, backend};
-  Viewer viewer{platform};
-  WindowToolkit kit{platform};
-  Browser browser{platform, kit, viewer};
+// The browser with the list viewer's settings over the directory; nothing read yet.
+void SetUp(BrowserRig& rig, const std::string& directory) {
+  rig.backend.SetLogTones(false);
+  SetListSettings(rig.browser.Settings, kRows);
+  rig.browser.StartBrowse(directory + kListMask, kRows);
+  rig.browser.SplitPathSpec();
+  rig.browser.ComputeGeometry();
+}
 
-  explicit BrowserRig(const std::string& directory) {
-    backend.SetLogTones(false);
-    SetListSettings(browser.Settings, kRows);
-    browser.StartBrowse(directory + kListMask, kRows);
-    browser.SplitPathSpec();
-    browser.ComputeGeometry();
-  }
-  // Keys one millisecond apart from now, then Escape, so that the pick loop presents after each.
-  void ScheduleKeys(uint16_t key, int count) {
-    const int64_t now_ms = backend.NowUs() / 1000;
-    for (int n = 1; n <= count; ++n) backend.ScheduleKey(now_ms + n, key);
-    backend.ScheduleKey(now_ms + count + 1, KeyCode::Escape);
-  }
-};
+// Keys one millisecond apart from now, then Escape, so that the pick loop presents after each.
+void ScheduleKeys(HeadlessBackend& backend, uint16_t key, int count) {
+  const int64_t now_ms = backend.NowUs() / 1000;
+  for (int n = 1; n <= count; ++n) backend.ScheduleKey(now_ms + n, key);
+  backend.ScheduleKey(now_ms + count + 1, KeyCode::Escape);
+}
 
 void ReadIntoList(benchmark::State& state, const std::string& directory) {
-  BrowserRig rig(directory);
+  BrowserRig rig;
+  SetUp(rig, directory);
   for (auto _ : state) {
     state.PauseTiming();
     rig.browser.FreeList();
@@ -163,7 +149,8 @@ void SortOnKey(benchmark::State& state, const std::vector<FileEntry>& listed, in
 
 // Down through the page from its top (each a move of the bar), or from its bottom (each a scroll).
 void MoveBarDown(benchmark::State& state, const std::string& directory, bool scrolling) {
-  BrowserRig rig(directory);
+  BrowserRig rig;
+  SetUp(rig, directory);
   rig.browser.ReadDirectory();
   BrowseState& list = rig.browser.State();
   const int moves = list.VisibleRows - 1;
@@ -175,7 +162,7 @@ void MoveBarDown(benchmark::State& state, const std::string& directory, bool scr
       list.Current = list.Last;
       rig.browser.RedrawPage();
     }
-    rig.ScheduleKeys(ExtendedKey(Scan::Down), moves);
+    ScheduleKeys(rig.backend, ExtendedKey(Scan::Down), moves);
     state.ResumeTiming();
     rig.browser.PickLoop(outcome);
   }
@@ -273,27 +260,19 @@ void BarMoveBytes(benchmark::State& state, const std::string& directory, bool sc
 // A directory of the corpus pictures side by side; the list shows ".." and then the pictures by name.
 class PictureDirectory {
  public:
-  explicit PictureDirectory(const std::vector<std::string>& pictures)
-      : path_(MakePrivateDirectory("zarpo-bench-pictures")) {
+  explicit PictureDirectory(const std::vector<std::string>& pictures) {
     for (const std::string& picture : pictures) {
       const std::string name = std::filesystem::path(picture).filename().string();
-      std::filesystem::copy_file(picture, path_ + name);
+      std::filesystem::copy_file(picture, Path() + name);
       names_.push_back(name);
     }
     std::sort(names_.begin(), names_.end());
   }
-  ~PictureDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  PictureDirectory(const PictureDirectory&) = delete;
-  PictureDirectory& operator=(const PictureDirectory&) = delete;
-
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return directory_.Path(); }
   const std::vector<std::string>& Names() const { return names_; }
 
  private:
-  std::string path_;
+  TempDir directory_;
   std::vector<std::string> names_;
 };
 
@@ -332,7 +311,8 @@ constexpr std::array<std::pair<int, const char*>, 5> kSortKeys = {{{SortKey::Dos
                                                                    {SortKey::ByTime, "ByTime"}}};
 
 std::vector<FileEntry> ListedEntries(const std::string& directory) {
-  BrowserRig rig(directory);
+  BrowserRig rig;
+  SetUp(rig, directory);
   rig.browser.ReadDirectory();
   return rig.browser.State().Entries;
 }

@@ -222,9 +222,9 @@ ListViewerRun RunListViewerWith(const std::string& directory, const std::vector<
 
 // The bytes that the terminal back end writes for frame `at` of the run, every frame before it
 // presented first as the run presented them.
-std::string BytesOfFrame(const ListViewerRun& run, size_t at) {
+std::string BytesOfFrame(const ListViewerRun& run, size_t at, const TerminalColours& colours) {
   const std::vector<ScreenBuffer> shown(run.Frames.begin(), run.Frames.begin() + static_cast<std::ptrdiff_t>(at + 1));
-  const TerminalBytes bytes = PresentOnTerminal(shown);
+  const TerminalBytes bytes = PresentOnTerminal(shown, colours);
   return bytes.Complete ? bytes.Presented[at] : std::string();
 }
 
@@ -236,7 +236,8 @@ bool SameScreen(const ScreenBuffer& a, const ScreenBuffer& b) {
 
 // Down through the page from its top, each a move of the bar; the worst of them. Or Down from its
 // bottom, a scroll.
-void BarMoveBytes(benchmark::State& state, const std::string& directory, bool scrolling) {
+void BarMoveBytes(benchmark::State& state, const std::string& directory, bool scrolling,
+                  const TerminalColours& colours) {
   const size_t moves = kRows - 8;  // the page's rows: then the bar is at its bottom, and one more scrolls
   std::vector<uint16_t> keys(scrolling ? moves : moves - 1, ExtendedKey(Scan::Down));
   keys.push_back(KeyCode::Escape);
@@ -244,7 +245,7 @@ void BarMoveBytes(benchmark::State& state, const std::string& directory, bool sc
   bool complete = false;
   for (auto _ : state) {
     const ListViewerRun run = RunListViewerWith(directory, keys);
-    const TerminalBytes bytes = PresentOnTerminal(run.Frames);
+    const TerminalBytes bytes = PresentOnTerminal(run.Frames, colours);
     complete = bytes.Complete;
     for (size_t key = scrolling ? moves - 1 : 0; complete && key + 1 < keys.size(); ++key) {
       worst = std::max(worst, bytes.Presented[run.WaitingFor[key + 1]].size());
@@ -277,7 +278,8 @@ class PictureDirectory {
 };
 
 // Down to the picture, Enter picks it, Enter ends its view at "Press any key!", Escape leaves the list.
-void ListReturnBytes(benchmark::State& state, const PictureDirectory& pictures, size_t picture) {
+void ListReturnBytes(benchmark::State& state, const PictureDirectory& pictures, size_t picture,
+                     const TerminalColours& colours) {
   std::vector<uint16_t> keys(picture + 1, ExtendedKey(Scan::Down));
   const size_t pick = keys.size();
   keys.insert(keys.end(), {KeyCode::Enter, KeyCode::Enter, KeyCode::Escape});
@@ -290,8 +292,8 @@ void ListReturnBytes(benchmark::State& state, const PictureDirectory& pictures, 
     const size_t viewed = run.WaitingFor[pick + 1];
     const size_t back = run.WaitingFor[pick + 2];
     restored = viewed > list && back > viewed && SameScreen(run.Frames[back], run.Frames[list]);
-    restore = BytesOfFrame(run, back);
-    const TerminalBytes fresh = PresentOnTerminal({run.Frames[back]});
+    restore = BytesOfFrame(run, back, colours);
+    const TerminalBytes fresh = PresentOnTerminal({run.Frames[back]}, colours);
     repaint = fresh.Complete ? fresh.Presented[0] : std::string();
   }
   if (!restored || restore.empty() || repaint.empty()) {
@@ -334,12 +336,18 @@ void RegisterTimings(const std::string& directory, const std::vector<FileEntry>&
   benchmark::RegisterBenchmark("browser_bar/scroll", MoveBarDown, directory, true)->UseRealTime();
 }
 
+// In each colour mode of the terminal.
 void RegisterBytes(const std::string& directory, const PictureDirectory& pictures) {
-  benchmark::RegisterBenchmark("browser_bar_bytes/move", BarMoveBytes, directory, false)->Iterations(1);
-  benchmark::RegisterBenchmark("browser_bar_bytes/scroll", BarMoveBytes, directory, true)->Iterations(1);
-  for (size_t n = 0; n < pictures.Names().size(); ++n) {
-    const std::string label = "list_return/" + pictures.Names()[n];
-    benchmark::RegisterBenchmark(label.c_str(), ListReturnBytes, std::cref(pictures), n)->Iterations(1);
+  for (const TerminalColours& colours : {kAnsiColours, kXterm256Colours, kTrueColours}) {
+    const std::string mode = std::string(colours.Name) + "/";
+    for (const bool scrolling : {false, true}) {
+      const std::string label = "browser_bar_bytes/" + mode + (scrolling ? "scroll" : "move");
+      benchmark::RegisterBenchmark(label.c_str(), BarMoveBytes, directory, scrolling, colours)->Iterations(1);
+    }
+    for (size_t n = 0; n < pictures.Names().size(); ++n) {
+      const std::string label = "list_return/" + mode + pictures.Names()[n];
+      benchmark::RegisterBenchmark(label.c_str(), ListReturnBytes, std::cref(pictures), n, colours)->Iterations(1);
+    }
   }
 }
 

@@ -143,6 +143,7 @@ def png(directory):
 
 
 SORT_KEYS = ["DosOrder", "ByName", "ByExtension", "BySize", "ByTime"]
+COLOUR_MODES = ["ansi16", "256", "truecolor"]
 TIME_UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
@@ -181,13 +182,15 @@ def browser(results):
         lines.append(("browser_sort_65535", f"{worst:.1f} ms ({slowest})", "<= 100 ms, slowest key", worst <= 100))
     moves, move_bytes = by_case(results, "browser_bar/"), by_case(results, "browser_bar_bytes/")
     for case, label in (("move", "bar move (Down) within the page"), ("scroll", "Down at the page's bottom (scrolls)")):
-        if case in moves and case in move_bytes:
-            print(f"  {label:<40}{1e6 / moves[case]['items_per_second']:>8.1f} us, "
-                  f"{move_bytes[case]['terminal_bytes']:.0f} bytes to the terminal")
-    if "move" in moves and "move" in move_bytes:
+        if case in moves:
+            written = ", ".join(f"{move_bytes[f'{mode}/{case}']['terminal_bytes']:.0f}" for mode in COLOUR_MODES
+                                if f"{mode}/{case}" in move_bytes)
+            print(f"  {label:<40}{1e6 / moves[case]['items_per_second']:>8.1f} us, {written} bytes to the terminal")
+    print(f"  (bytes in the terminal's colour modes {', '.join(COLOUR_MODES)}; the worst move in the page)")
+    if "move" in moves and "ansi16/move" in move_bytes:
         move_us = 1e6 / moves["move"]["items_per_second"]
-        written = move_bytes["move"]["terminal_bytes"]
-        lines.append(("browser_bar_move", f"{move_us:.1f} us, {written:.0f} bytes", "<= 1 ms and <= 64 bytes",
+        written = move_bytes["ansi16/move"]["terminal_bytes"]
+        lines.append(("browser_bar_move", f"{move_us:.1f} us, {written:.0f} bytes", "<= 1 ms and <= 64 bytes in 16 colours",
                       move_us <= 1000 and written <= 64))
     return lines
 
@@ -197,14 +200,20 @@ def list_return(results):
     cases = by_case(results, "list_return/")
     if not cases:
         return []
-    print("\nBack from a view to the list (bytes the terminal back end writes)")
-    print(f"  {'picture viewed':<28}{'restore':>10}{'repaint':>10}{'ratio':>8}")
+    print("\nBack from a view to the list (bytes the terminal back end writes, in each colour mode)")
+    print(f"  {'picture viewed':<28}" + "".join(f"{mode + ' restore':>18}{'repaint':>9}" for mode in COLOUR_MODES))
     worst = None
-    for picture, run in cases.items():
-        ratio = run["restore_bytes"] / run["repaint_bytes"]
-        print(f"  {picture:<28}{run['restore_bytes']:>10.0f}{run['repaint_bytes']:>10.0f}{ratio:>8.3f}")
-        worst = ratio if worst is None else max(worst, ratio)
-    return [("list_return_bytes", f"{worst:.3f}", "<= 1.00 x the full repaint, worst picture", worst <= 1.0)]
+    for picture in sorted({case.split("/", 1)[1] for case in cases}):
+        row = f"  {picture:<28}"
+        for mode in COLOUR_MODES:
+            run = cases.get(f"{mode}/{picture}")
+            if run:
+                row += f"{run['restore_bytes']:>18.0f}{run['repaint_bytes']:>9.0f}"
+                ratio = run["restore_bytes"] / run["repaint_bytes"]
+                worst = ratio if worst is None else max(worst, ratio)
+        print(row)
+    return [("list_return_bytes", f"{worst:.3f}", "<= 1.00 x the full repaint, worst picture and colour mode",
+             worst <= 1.0)]
 
 
 def main():

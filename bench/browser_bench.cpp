@@ -6,7 +6,8 @@
 //   browser_bar         the screen work of one bar move (Down) within the page, and of one that scrolls;
 //   browser_bar_bytes   what the terminal back end writes for those moves in a run of the list viewer;
 //   list_return         what it writes to put the list back after a view, beside a full repaint of the
-//                       same screen, for each corpus picture.
+//                       same screen, for each corpus picture;
+// the bytes in each colour mode of the terminal.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -201,7 +202,9 @@ struct ListViewerRun {
 ListViewerRun RunListViewerWith(const std::string& directory, const std::vector<uint16_t>& keys) {
   FrameRecorder backend;
   backend.SetLogTones(false);
-  for (size_t n = 0; n < keys.size(); ++n) backend.ScheduleKey(static_cast<int64_t>(n + 1) * kKeySpacingMs, keys[n]);
+  for (size_t n = 0; n < keys.size(); ++n) {
+    backend.ScheduleKey(static_cast<int64_t>(n + 1) * kKeySpacingMs, keys[n]);
+  }
   Platform platform(backend, backend);
   Viewer viewer(platform);
   const std::filesystem::path before = std::filesystem::current_path();
@@ -214,7 +217,8 @@ ListViewerRun RunListViewerWith(const std::string& directory, const std::vector<
   for (size_t n = 0; n < keys.size(); ++n) {
     const int64_t arrives_us = static_cast<int64_t>(n + 1) * kKeySpacingMs * 1000;
     size_t last = 0;
-    for (size_t at = 0; at < backend.Frames().size() && backend.Frames()[at].TimeUs < arrives_us; ++at) last = at;
+    const std::vector<FrameRecorder::Frame>& frames = backend.Frames();
+    for (size_t at = 0; at < frames.size() && frames[at].TimeUs < arrives_us; ++at) last = at;
     run.WaitingFor.push_back(last);
   }
   return run;
@@ -223,7 +227,8 @@ ListViewerRun RunListViewerWith(const std::string& directory, const std::vector<
 // The bytes that the terminal back end writes for frame `at` of the run, every frame before it
 // presented first as the run presented them.
 std::string BytesOfFrame(const ListViewerRun& run, size_t at, const TerminalColours& colours) {
-  const std::vector<ScreenBuffer> shown(run.Frames.begin(), run.Frames.begin() + static_cast<std::ptrdiff_t>(at + 1));
+  const auto end = run.Frames.begin() + static_cast<std::ptrdiff_t>(at + 1);
+  const std::vector<ScreenBuffer> shown(run.Frames.begin(), end);
   const TerminalBytes bytes = PresentOnTerminal(shown, colours);
   return bytes.Complete ? bytes.Presented[at] : std::string();
 }
@@ -320,13 +325,16 @@ std::vector<FileEntry> ListedEntries(const std::string& directory) {
 }
 
 void RegisterTimings(const std::string& directory, const std::vector<FileEntry>& listed) {
-  benchmark::RegisterBenchmark("browser_read/list", ReadIntoList, directory)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("browser_read/list", ReadIntoList, directory)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("browser_read/readdir", ListDirectory, directory)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   for (const auto& [key, name] : kSortKeys) {
     for (const bool standard : {false, true}) {
-      const std::string label = std::string("browser_sort/") + (standard ? "stable_sort/" : "SortList/") + name;
+      const std::string label =
+          std::string("browser_sort/") + (standard ? "stable_sort/" : "SortList/") + name;
       benchmark::RegisterBenchmark(label.c_str(), SortOnKey, std::cref(listed), key, standard)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
@@ -346,7 +354,8 @@ void RegisterBytes(const std::string& directory, const PictureDirectory& picture
     }
     for (size_t n = 0; n < pictures.Names().size(); ++n) {
       const std::string label = "list_return/" + mode + pictures.Names()[n];
-      benchmark::RegisterBenchmark(label.c_str(), ListReturnBytes, std::cref(pictures), n, colours)->Iterations(1);
+      benchmark::RegisterBenchmark(label.c_str(), ListReturnBytes, std::cref(pictures), n, colours)
+          ->Iterations(1);
     }
   }
 }
@@ -362,7 +371,8 @@ int main(int argc, char** argv) {
   const std::vector<zarpo::FileEntry> listed = ListedEntries(listed_directory.Path());
   std::vector<std::string> files = CorpusFiles(CorpusDirectory());
   if (files.empty()) {
-    std::fprintf(stderr, "browser: no corpus at %s; the project's examples instead\n", CorpusDirectory().c_str());
+    std::fprintf(stderr, "browser: no corpus at %s; the project's examples instead\n",
+                 CorpusDirectory().c_str());
     files = CorpusFiles(ZARPO_EXAMPLES);
   }
   const PictureDirectory pictures(files);

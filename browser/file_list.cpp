@@ -62,7 +62,8 @@ KeyRanks RankEntries(const std::vector<FileEntry>& entries, int key) {
 // its own chain does that for every chain at once, in two sweeps over the list.
 class ChainSorter {
  public:
-  explicit ChainSorter(const KeyRanks& ranks) : ranks_(ranks), by_rank_(ranks.Rank.size()), sorted_(ranks.Rank.size()) {}
+  explicit ChainSorter(const KeyRanks& ranks)
+      : ranks_(ranks), by_rank_(ranks.Rank.size()), sorted_(ranks.Rank.size()) {}
 
   void SortChains(std::vector<uint32_t>& order, size_t gap) {
     next_.assign(ranks_.Below.begin(), ranks_.Below.end());

@@ -237,7 +237,8 @@ void TerminalBackend::PlaceCursor(const CursorState& cursor) {
     Emit(visibility != 0 ? output_.CursorShown : output_.CursorHidden);
     cursor_visibility_ = visibility;
   }
-  if (visibility != 0) Emit(tiparm(output_.MoveTo, cursor.Row - 1, cursor.Column - 1));  // hidden: no matter where
+  // A hidden cursor may stay wherever the drawing left it.
+  if (visibility != 0) Emit(tiparm(output_.MoveTo, cursor.Row - 1, cursor.Column - 1));
 }
 
 // The 16 ANSI colours as the terminal's description sets them; the VGA palette's colours in the

@@ -24,7 +24,7 @@ class VirtualDisplay:
 
     def __init__(self):
         read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
                                         "-nolisten", "tcp"], pass_fds=[write_end],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -93,6 +93,15 @@ def final_screen_references(directory):
     return reference_images(directory, path, "/M")
 
 
+def letterboxed(rows, left, top, scale):
+    """The picture inside a window's black borders, taken back to 640x400."""
+    return [line[left * 3:(left + 640 * scale) * 3] for line in rows[top:top + 400 * scale:scale]]
+
+
+def every_nth_pixel(lines, scale):
+    return [b"".join(line[x * 3:x * 3 + 3] for x in range(0, len(line) // 3, scale)) for line in lines]
+
+
 def write_lines(directory, name, count):
     """Art of numbered lines, each in its own colour."""
     path = os.path.join(directory, name)
@@ -129,6 +138,28 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
         out, errors = program.communicate(timeout=10)
         self.assertEqual(program.returncode, 0, errors)
         self.assertEqual(out + errors, "", "nothing is written to the terminal")
+
+    def test_a_resized_window_keeps_the_shape_at_a_whole_multiple_with_black_borders(self):
+        more = reference_images(self.directory, SAMPLE, "/M")
+        program = self.start(SAMPLE, "/M")
+        window = self.display.window_of("zarpoq")
+        wait_for_picture(self.display, window, self.directory, more)
+        self.display.run("xdotool", "windowmove", window, "0", "0")
+        self.display.run("xdotool", "windowsize", window, "1400", "900")
+        deadline = time.time() + 10
+        while True:
+            width, height, rows = self.display.screenshot(window, self.directory)
+            # 1400x900 holds the picture twice over: 1280x800, centred.
+            picture = every_nth_pixel(letterboxed(rows, 60, 50, 2), 2) if (width, height) == (1400, 900) else None
+            if picture in more:
+                break
+            self.assertLess(time.time(), deadline, f"the resized window ({width}x{height}) never showed the picture")
+            time.sleep(0.1)
+        self.assertEqual(set(pixel(rows, x, y) for x, y in [(0, 0), (59, 450), (1340, 450), (700, 49), (700, 850)]),
+                         {(0, 0, 0)}, "black borders")
+        self.display.keys(window, "y")
+        self.display.keys(window, "Escape")
+        self.assertEqual(program.wait(timeout=10), 0)
 
     def test_keys_arrive_as_bios_codes(self):
         probe = subprocess.Popen([PROBE], env=self.display.env, stdout=subprocess.PIPE, text=True)

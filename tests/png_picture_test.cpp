@@ -205,6 +205,11 @@ TEST(PictureRun, AFileThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
   const std::string one_file_errors = run.Run(run.dir.Path() + "one.png", {run.dir.Path() + "*.ans"}, 1);
   EXPECT_NE(one_file_errors.find("b.ans"), std::string::npos) << one_file_errors;
   EXPECT_TRUE(ReadPng(run.dir.Path() + "one.png"));
+
+  // Nothing to show: said in one line, as the screen that reports it is not shown.
+  const std::string nothing = run.Run(run.dir.Path() + "none.png", {run.dir.Path() + "missing.ans"}, 1);
+  EXPECT_NE(nothing.find("no file was shown"), std::string::npos) << nothing;
+  EXPECT_EQ(std::count(nothing.begin(), nothing.end(), '\n'), 1) << nothing;
 }
 
 TEST(PictureRun, TheBlinkBitIsABrightBackgroundInIceColoursAndTheGlyphOtherwise) {

@@ -26,6 +26,7 @@ class PictureRecorder {
   void FinishPicture(const ScreenBuffer& screen, const std::string& shown_file_name,
                      const std::string& program_name);
   bool Failed() const { return failed_; }
+  int Pictures() const { return pictures_; }  // the pictures of shown files, written or not
 
   // The rows of the picture: the scrolled rows, then the screen's rows down to its last one that is
   // not blank (at least one row).

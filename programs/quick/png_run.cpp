@@ -62,6 +62,12 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
   viewer.SetDisplayHooks([&recorder] { recorder.StartPicture(); },
                          [&] { recorder.FinishPicture(platform.Screen(), viewer.State().ShownFileName, program_name); });
   const int code = body(platform, viewer, PictureRunArguments(arguments));
+  if (recorder.Pictures() == 0) {
+    // The run's own reports (a file not found, the usage screen) are on the screen nobody sees.
+    std::fprintf(stderr, "%s: no file was shown, so no picture was written to %s\n", program_name.c_str(),
+                 output.c_str());
+    return 1;
+  }
   return recorder.Failed() ? 1 : code;
 }
 

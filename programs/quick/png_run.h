@@ -15,7 +15,8 @@ namespace zarpo {
 std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arguments);
 
 // Runs the program body with the pictures going to output (a file, or a directory for several).
-// Returns the body's code, or 1 when a picture could not be written or the fonts are missing.
+// Returns the body's code, or 1 when a picture could not be written, no file was shown or the fonts
+// are missing.
 int RunPicturesToPng(const std::string& program_name, const std::string& output,
                      const std::vector<std::string>& arguments, const ProgramBody& body,
                      BlinkChoice blink, const std::string& font_directory);

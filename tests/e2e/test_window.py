@@ -161,6 +161,15 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
         self.display.keys(window, "Escape")
         self.assertEqual(program.wait(timeout=10), 0)
 
+    def test_the_window_opens_at_the_largest_whole_multiple_that_fits(self):
+        program = subprocess.Popen([ZARPOQ, "--window", SAMPLE, "/M"], cwd=REPO, env=self.display.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = self.display.window_of("zarpoq")
+        geometry = self.display.run("xdotool", "getwindowgeometry", window).stdout
+        self.assertIn("Geometry: 1280x800", geometry, "twice 640x400 on a 1600x1000 display")
+        program.kill()
+        program.wait()
+
     def test_keys_arrive_as_bios_codes(self):
         probe = subprocess.Popen([PROBE], env=self.display.env, stdout=subprocess.PIPE, text=True)
         self.assertEqual(probe.stdout.readline().strip(), "ready")

@@ -159,7 +159,8 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
                          {(0, 0, 0)}, "black borders")
         self.display.keys(window, "y")
         self.display.keys(window, "Escape")
-        self.assertEqual(program.wait(timeout=10), 0)
+        _, errors = program.communicate(timeout=10)
+        self.assertEqual(program.returncode, 0, errors)
 
     def test_the_window_opens_at_the_largest_whole_multiple_that_fits(self):
         program = subprocess.Popen([ZARPOQ, "--window", SAMPLE, "/M"], cwd=REPO, env=self.display.env,

@@ -44,6 +44,9 @@ bool GlobMatch(std::string_view pattern, std::string_view name) {
 }  // namespace
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  // Stars then ".*" ("*.*") match every name: one with a dot at that dot, one without by the rule below.
+  const size_t stars = pattern.find_first_not_of('*');
+  if (stars > 0 && stars != std::string_view::npos && pattern.substr(stars) == ".*") return true;
   if (GlobMatch(pattern, name)) return true;
   if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
       name.find('.') == std::string_view::npos) {

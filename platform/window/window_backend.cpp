@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/window/window_keys.h"
 
@@ -16,6 +17,7 @@ constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 400;
 constexpr int kBreakExitCode = 128 + SIGINT;  // as a run ended by Ctrl-C in a terminal
 constexpr uint32_t kBlack = 0;
+constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 constexpr int kEgaPictureHeight = 350;  // the 43-row mode keeps the EGA's 350 lines
 
 int PictureHeightFor(int rows) { return rows == 43 ? kEgaPictureHeight : kPictureHeight; }
@@ -153,6 +155,7 @@ void WindowBackend::DrawFrame() {
   const int height = PictureHeightFor(rows);
   if (height != picture_height_ && !TakePictureHeight(height)) return;
   shown_phase_ = PhaseAt(NowUs(), ice_);
+  shows_blinking_ = ShowsBlinking();
   const PixelLines lines = cells_.Update(shown_, fonts_.ForRows(rows), shown_phase_, pixels_);
   if (!lines.Empty()) ShowLines(lines.First, lines.End);
 }
@@ -193,7 +196,16 @@ void WindowBackend::RefreshBlinking() {
 }
 
 int64_t WindowBackend::NextPhaseChangeUs(int64_t now_us) const {
+  if (!shows_blinking_) return kNever;  // nothing to draw again: waits need not wake up
   return (now_us / kCursorHalfCycleUs + 1) * kCursorHalfCycleUs;
+}
+
+bool WindowBackend::ShowsBlinking() const {
+  if (shown_.Cursor().Visible) return true;
+  if (ice_) return false;
+  const auto& cells = shown_.Cells();
+  return std::any_of(cells.begin(), cells.begin() + shown_.Rows() * kScreenColumns,
+                     [](const Cell& cell) { return (cell.Attribute & 0x80) != 0; });
 }
 
 void WindowBackend::SetIceColours(bool ice) {
@@ -233,13 +245,13 @@ void WindowBackend::PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) 
     if (wait_until_us >= 0 && now_us >= wait_until_us) return;
     int64_t until_us = NextPhaseChangeUs(now_us);
     if (wait_until_us >= 0) until_us = std::min(until_us, wait_until_us);
-    WaitForEvents(until_us);
+    WaitForEvents(until_us == kNever ? -1 : until_us);
     TakeEvents();
   }
 }
 
 void WindowBackend::WaitForEvents(int64_t until_us) {
-  const int64_t wait_ms = std::max<int64_t>(1, (until_us - NowUs()) / 1000);
+  const int64_t wait_ms = until_us < 0 ? -1 : std::max<int64_t>(1, (until_us - NowUs()) / 1000);
   SDL_Event event;
   if (sdl_.WaitEventTimeout(&event, static_cast<int>(wait_ms)) != 0) TakeEvent(event);
 }

@@ -67,6 +67,7 @@ class WindowBackend : public Backend {
   bool TakePictureHeight(int height);
   void RefreshBlinking();    // draws again when the blink cycle turned
   int64_t NextPhaseChangeUs(int64_t now_us) const;
+  bool ShowsBlinking() const;  // a visible cursor, or blinking cells outside iCE colours
   void WaitForEvents(int64_t until_us);  // until_us < 0: until an event arrives
   void TakeEvents();
   void TakeEvent(const SDL_Event& event);
@@ -86,6 +87,7 @@ class WindowBackend : public Backend {
   ChangedCellRenderer cells_;
   std::vector<uint32_t> pixels_;
   RenderPhase shown_phase_{};
+  bool shows_blinking_ = true;
   KeyQueue early_keys_;  // input taken while sleeping, delivered by the next PollInput
   int motion_x_ = 0, motion_y_ = 0;  // pointer motion in window pixels not yet a whole cell
   std::function<void()> before_break_exit_;

@@ -40,12 +40,14 @@ class VirtualDisplay:
     def run(self, *argv, **options):
         return subprocess.run(list(argv), env=self.env, capture_output=True, text=True, **options)
 
-    def window_of(self, title, timeout=10.0):
+    def window_of(self, title, program=None, timeout=20.0):
         deadline = time.time() + timeout
         while time.time() < deadline:
             found = self.run("xdotool", "search", "--name", title).stdout.split()
             if found:
                 return found[0]
+            if program is not None and program.poll() is not None:
+                raise AssertionError(f"the program ended with {program.returncode}: {program.communicate()}")
             time.sleep(0.05)
         raise AssertionError(f"no window named {title!r}")
 
@@ -129,7 +131,7 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
     def test_the_window_shows_the_emulated_screen_and_keys_step_through_the_run(self):
         more = reference_images(self.directory, SAMPLE, "/M")
         program = self.start(SAMPLE, "/M")
-        window = self.display.window_of("zarpoq")
+        window = self.display.window_of("zarpoq", program)
         wait_for_picture(self.display, window, self.directory, more)
         self.display.keys(window, "y")
         rows = wait_for_picture(self.display, window, self.directory, final_screen_references(self.directory))
@@ -142,7 +144,7 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
     def test_a_resized_window_keeps_the_shape_at_a_whole_multiple_with_black_borders(self):
         more = reference_images(self.directory, SAMPLE, "/M")
         program = self.start(SAMPLE, "/M")
-        window = self.display.window_of("zarpoq")
+        window = self.display.window_of("zarpoq", program)
         wait_for_picture(self.display, window, self.directory, more)
         self.display.run("xdotool", "windowmove", window, "0", "0")
         self.display.run("xdotool", "windowsize", window, "1400", "900")
@@ -165,7 +167,7 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
     def test_the_window_opens_at_the_largest_whole_multiple_that_fits(self):
         program = subprocess.Popen([ZARPOQ, "--window", SAMPLE, "/M"], cwd=REPO, env=self.display.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        window = self.display.window_of("zarpoq")
+        window = self.display.window_of("zarpoq", program)
         geometry = self.display.run("xdotool", "getwindowgeometry", window).stdout
         self.assertIn("Geometry: 1280x800", geometry, "twice 640x400 on a 1600x1000 display")
         program.kill()
@@ -211,7 +213,7 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
 
     def test_closing_the_window_ends_the_run(self):
         program = self.start(SAMPLE, "/M")
-        window = self.display.window_of("zarpoq")
+        window = self.display.window_of("zarpoq", program)
         subprocess.run([CLOSE_WINDOW, window], env=self.display.env, check=True)
         out, errors = program.communicate(timeout=10)
         self.assertEqual(program.returncode, 130, errors)

@@ -12,6 +12,7 @@
 #include "browser/browser.h"
 #include "browser/file_list.h"
 #include "platform/window_toolkit.h"
+#include "programs/list/list_viewer.h"
 #include "test_support.h"
 
 namespace zarpo {
@@ -29,14 +30,7 @@ struct BrowserRig {
   }
 
   // The list viewer's box: one column at the top left, no header.
-  void UseListViewerSettings(int rows = 25) {
-    browser.Settings.BoxLeft = 1;
-    browser.Settings.BoxTop = 1;
-    browser.Settings.Columns = 1;
-    browser.Settings.ShowInfoArea = false;
-    browser.Settings.StartLong = false;
-    browser.Settings.ListRows = static_cast<uint8_t>(rows - 8);
-  }
+  void UseListViewerSettings(int rows = 25) { SetListSettings(browser.Settings, rows); }
 
   // A file with a size and a local modification time.
   std::string File(const std::string& name, size_t size = 1, int year = 2020, int month = 6, int day = 15,

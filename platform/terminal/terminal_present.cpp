@@ -98,6 +98,8 @@ void TerminalBackend::DrawCells(const ScreenBuffer& screen, bool everything) {
     if (!output_.SafeLastCell && row == LINES && column == COLS) return false;
     const Cell& cell = screen.At(column, row);
     if (cleared) return !(GlyphOf(cell.Character) == U' ' && ErasedLook(cell.Attribute) == *cleared);
+    // Cleared without a colour (no erase in colour): every cell is written.
+    if (everything) return true;
     return cell != shown_.At(column, row);
   };
   for (int row = 1; row <= shown_rows; ++row) {

@@ -174,6 +174,17 @@ class ScreenKeptInTerminal(unittest.TestCase):
                 term.keys("Escape")
                 self.assertEqual(term.wait_exit(), 0)
 
+    def test_resize_on_a_terminal_that_erases_without_colour(self):
+        # screen's description has no erase in the current colour: the redraw writes every cell.
+        with temp_dir() as directory:
+            expected = art_with_reference(directory, "a.ans", b"\x1b[1;33;44m" + b"resized picture " * 100)
+            with TmuxSession([ZARPOQ, "a.ans"], cwd=directory, env={"TERM": "screen-256color"}) as term:
+                term.wait_for("Press any key!")
+                self.assertEqual(settle(term, expected), expected)
+                self.resize_and_compare(term, expected)
+                term.keys("Enter")
+                self.assertEqual(term.wait_exit(), 0)
+
     def test_resize_while_a_paced_display_runs(self):
         with temp_dir() as directory:
             expected = art_with_reference(directory, "slow.ans", b"\x1b[0;32m" + b"growing slowly " * 40)

@@ -11,6 +11,7 @@
 namespace zarpo {
 
 constexpr int kBlockBytes = 256;
+constexpr int kBlockReadPastBytes = 16;  // readable past the block, for reading sequences at once
 constexpr uint8_t kEscape = 27;
 
 struct DisplayState {
@@ -23,8 +24,9 @@ struct DisplayState {
   uint16_t StepDelay = 0;  // milliseconds before every step when paced
   uint8_t EscTranslate = 0;
 
-  // BlockBuffer[1..BlockCount] are valid; index 0 and the index past the block read as 0.
-  std::array<uint8_t, kBlockBytes + 2> BlockBuffer{};
+  // BlockBuffer[1..BlockCount] are valid; index 0 and the index past the block read as 0. The bytes
+  // after that may be read (16 at once) but mean nothing.
+  std::array<uint8_t, kBlockBytes + 2 + kBlockReadPastBytes> BlockBuffer{};
   int BlockCount = 0;
   int Position = 0;
   // The two bytes of the file before BlockBuffer[1] (-1 where the file has none): BytesBefore[1] is

@@ -1,11 +1,13 @@
 // The ANSI escape interpreter: one step is an ordinary byte, a whole escape sequence or a whole music
 // text, carried out on the console.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-#include "engine/number_text.h"
+#include "engine/quick_sequences.h"
+#include "engine/sequence_parameters.h"
 #include "engine/viewer.h"
 
 namespace zarpo {
@@ -16,9 +18,6 @@ namespace {
 constexpr std::string_view kFinalCharacters = "msuABCDHJKMfhlpRn";
 constexpr int kBrokenOff = 18;  // a CR or Ctrl-Z came before any final character
 constexpr int kMusicKind = 11;
-
-// ANSI colour order to PC colour numbers.
-constexpr uint8_t kAnsiToPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The kind that each byte ends a sequence with (0: it does not end one), looked up once per byte.
 constexpr std::array<uint8_t, 256> kSequenceKinds = [] {
@@ -32,40 +31,6 @@ constexpr std::array<uint8_t, 256> kSequenceKinds = [] {
 }();
 
 int SequenceKindOf(uint8_t byte) { return kSequenceKinds[byte]; }
-
-// The pen of the display as a value, so that a rendition can be worked out before it is taken on.
-struct Pen {
-  uint8_t Foreground, Background, Bold, Blink;
-
-  // One item of a rendition: 0 resets the pen, 1 bold, 5 blink, 30-37 foreground, 40-47 background.
-  void Change(int number) {
-    if (number == 0) {
-      *this = Pen{7, 0, 0, 0};
-    } else if (number == 1) {
-      Bold = 8;
-    } else if (number == 5) {
-      Blink = 16;
-    } else if (number >= 30 && number <= 37) {
-      Foreground = kAnsiToPcColour[number - 30];
-    } else if (number >= 40 && number <= 47) {
-      Background = kAnsiToPcColour[number - 40];
-    }
-  }
-};
-
-// A parameter read as a number: invalid texts read as the fallback, valid ones keep their low byte.
-// The usual parameter, a few decimal digits, is read at once; anything else by the full rule.
-int ParameterNumber(std::string_view text, int invalid_value) {
-  constexpr size_t kSafeDigits = 9;  // never beyond the 32-bit range
-  if (!text.empty() && text.size() <= kSafeDigits) {
-    int32_t value = 0;
-    size_t i = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-    if (i == text.size()) return LowByte(value);
-  }
-  const auto number = ReadNumberText(text);
-  return number ? LowByte(*number) : invalid_value;
-}
 
 }  // namespace
 
@@ -238,13 +203,7 @@ void Viewer::PositionCursor() {
 void Viewer::SelectGraphicRendition() {
   DisplayState& s = state_;
   Pen pen{s.PenForeground, s.PenBackground, s.PenBold, s.PenBlink};
-  std::string_view rest = s.ParameterText;
-  for (;;) {
-    const size_t separator = rest.find(';');
-    pen.Change(ParameterNumber(rest.substr(0, separator), 0));
-    if (separator == std::string_view::npos) break;
-    rest.remove_prefix(separator + 1);
-  }
+  ForEachRenditionItem(s.ParameterText, [&pen](int number) { pen.Change(number); });
   TakePen(pen.Foreground, pen.Background, pen.Bold, pen.Blink);
 }
 
@@ -259,47 +218,54 @@ void Viewer::TakePen(uint8_t foreground, uint8_t background, uint8_t bold, uint8
   ApplyPen();
 }
 
-// The common sequences of an unpaced display in one go: the ESC after Position, "[", parameters of
-// decimal digits and ";" only, and a final character within the block that neither plays, pauses nor
-// ends the display. Such a sequence is what a step would make of it, since none of its bytes can be
-// a substitute, a page mark or the end of a block. Returns false, having changed nothing, for every
-// other sequence, which a step then reads by the full rule.
+// The common sequences of an unpaced display in one go (see QuickSequences), the ESC after Position.
+// Such a sequence is what a step would make of it: it lies within the block, and none of its bytes
+// can be a substitute, a page mark or a byte that breaks a sequence off. Returns false, having changed
+// nothing, for every other sequence, which a step then reads by the full rule.
 bool Viewer::CarryOutQuickSequence() {
+  // The "[" may be the byte past the block; the bytes read from it on must lie in the buffer.
+  static_assert(QuickSequences::kReadBytes <= kBlockReadPastBytes + 1);
   DisplayState& s = state_;
   const int escape = s.Position + 1;
-  if (escape + 1 > s.BlockCount || ByteAt(escape) != kEscape || ByteAt(escape + 1) != '[') return false;
-  constexpr ptrdiff_t kSafeDigits = 9;
-  // The items are taken as a rendition's on the way; the pen takes them only if the final says so.
-  Pen pen{s.PenForeground, s.PenBackground, s.PenBold, s.PenBlink};
-  const uint8_t* const parameters = &ByteAt(escape + 2);
-  const uint8_t* const block_end = &ByteAt(s.BlockCount) + 1;
-  const uint8_t* next = parameters;
-  for (;;) {
-    const uint8_t* const item_start = next;
-    uint32_t value = 0;
-    for (; next != block_end; ++next) {
-      const uint32_t digit = static_cast<uint32_t>(*next) - '0';
-      if (digit > 9) break;
-      value = value * 10 + digit;
+  const QuickSequence& sequence = quick_sequences_.Find(&ByteAt(escape + 1));
+  using Kind = QuickSequence::Kind;
+  if (sequence.What == Kind::NotQuick) return false;
+  s.Position = escape + sequence.Length;  // its final character
+  switch (sequence.What) {
+    case Kind::Rendition: {
+      const Pen pen{s.PenForeground, s.PenBackground, s.PenBold, s.PenBlink};
+      const Pen taken = Pen::OfAttribute(static_cast<uint8_t>((pen.Attribute() & sequence.Keep) | sequence.Set));
+      TakePen(taken.Foreground, taken.Background, taken.Bold, taken.Blink);
+      break;
     }
-    if (next == block_end || next - item_start > kSafeDigits) return false;
-    pen.Change(next != item_start ? LowByte(static_cast<int32_t>(value)) : 0);
-    if (*next != ';') break;
-    ++next;
+    case Kind::SaveCursor:
+      s.SavedColumn = static_cast<uint8_t>(platform_.CursorColumn());
+      s.SavedRow = static_cast<uint8_t>(platform_.CursorRow());
+      break;
+    case Kind::RestoreCursor:
+      platform_.MoveCursor(s.SavedColumn, s.SavedRow);
+      break;
+    case Kind::MoveBy: {
+      // Up and left stop at 1, down at the bottom row, right at column 80, however far.
+      const int row = platform_.CursorRow() + sequence.RowStep * sequence.Count;
+      const int column = platform_.CursorColumn() + sequence.ColumnStep * sequence.Count;
+      platform_.MoveCursor(std::clamp(column, 1, kScreenColumns), std::clamp(row, 1, platform_.ScreenRows()));
+      break;
+    }
+    case Kind::PositionAt:
+      if (sequence.Bell) platform_.ConsoleWrite(7);
+      platform_.MoveCursor(sequence.Column, sequence.Row);
+      break;
+    case Kind::ClearScreen:
+      platform_.ClearWindow();
+      break;
+    case Kind::ClearLine:
+      platform_.ClearToLineEnd();
+      break;
+    case Kind::Nothing:
+    case Kind::NotQuick:
+      break;
   }
-  const uint8_t final_byte = *next;
-  const int kind = SequenceKindOf(final_byte);
-  if (kind == 0 || kind == kBrokenOff || kind == kMusicKind || final_byte == 'p') return false;
-
-  s.SequenceStart = escape;
-  s.SequenceKind = kind;
-  s.Position = escape + 2 + static_cast<int>(next - parameters);
-  if (final_byte == 'm') {
-    TakePen(pen.Foreground, pen.Background, pen.Bold, pen.Blink);
-    return true;
-  }
-  s.ParameterText.assign(reinterpret_cast<const char*>(parameters), static_cast<size_t>(next - parameters));
-  CarryOutSequence();
   return true;
 }
 

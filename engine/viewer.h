@@ -11,6 +11,7 @@
 #include "engine/display_state.h"
 #include "engine/music_player.h"
 #include "engine/sauce.h"
+#include "engine/quick_sequences.h"
 #include "platform/platform.h"
 
 namespace zarpo {
@@ -96,6 +97,7 @@ class Viewer {
   enum class ByteClass : uint8_t { Glyph, ConsoleControl, NeedsStep };
   std::array<ByteClass, 256> byte_class_{};
   std::function<void()> display_started_, display_shown_;
+  QuickSequences quick_sequences_;
 };
 
 // How many milliseconds each step waits at a line speed (0: no pacing): 2000 / (rate / 9), to the

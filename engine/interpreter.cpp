@@ -1,12 +1,10 @@
 // The ANSI escape interpreter: one step is an ordinary byte, a whole escape sequence or a whole music
 // text, carried out on the console.
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-#include "engine/quick_sequences.h"
 #include "engine/sequence_parameters.h"
 #include "engine/viewer.h"
 
@@ -216,57 +214,6 @@ void Viewer::TakePen(uint8_t foreground, uint8_t background, uint8_t bold, uint8
   s.PenBold = bold;
   s.PenBlink = blink;
   ApplyPen();
-}
-
-// The common sequences of an unpaced display in one go (see QuickSequences), the ESC after Position.
-// Such a sequence is what a step would make of it: it lies within the block, and none of its bytes
-// can be a substitute, a page mark or a byte that breaks a sequence off. Returns false, having changed
-// nothing, for every other sequence, which a step then reads by the full rule.
-bool Viewer::CarryOutQuickSequence() {
-  // The "[" may be the byte past the block; the bytes read from it on must lie in the buffer.
-  static_assert(QuickSequences::kReadBytes <= kBlockReadPastBytes + 1);
-  DisplayState& s = state_;
-  const int escape = s.Position + 1;
-  const QuickSequence& sequence = quick_sequences_.Find(&ByteAt(escape + 1));
-  using Kind = QuickSequence::Kind;
-  if (sequence.What == Kind::NotQuick) return false;
-  s.Position = escape + sequence.Length;  // its final character
-  switch (sequence.What) {
-    case Kind::Rendition: {
-      const Pen pen{s.PenForeground, s.PenBackground, s.PenBold, s.PenBlink};
-      const Pen taken = Pen::OfAttribute(static_cast<uint8_t>((pen.Attribute() & sequence.Keep) | sequence.Set));
-      TakePen(taken.Foreground, taken.Background, taken.Bold, taken.Blink);
-      break;
-    }
-    case Kind::SaveCursor:
-      s.SavedColumn = static_cast<uint8_t>(platform_.CursorColumn());
-      s.SavedRow = static_cast<uint8_t>(platform_.CursorRow());
-      break;
-    case Kind::RestoreCursor:
-      platform_.MoveCursor(s.SavedColumn, s.SavedRow);
-      break;
-    case Kind::MoveBy: {
-      // Up and left stop at 1, down at the bottom row, right at column 80, however far.
-      const int row = platform_.CursorRow() + sequence.RowStep * sequence.Count;
-      const int column = platform_.CursorColumn() + sequence.ColumnStep * sequence.Count;
-      platform_.MoveCursor(std::clamp(column, 1, kScreenColumns), std::clamp(row, 1, platform_.ScreenRows()));
-      break;
-    }
-    case Kind::PositionAt:
-      if (sequence.Bell) platform_.ConsoleWrite(7);
-      platform_.MoveCursor(sequence.Column, sequence.Row);
-      break;
-    case Kind::ClearScreen:
-      platform_.ClearWindow();
-      break;
-    case Kind::ClearLine:
-      platform_.ClearToLineEnd();
-      break;
-    case Kind::Nothing:
-    case Kind::NotQuick:
-      break;
-  }
-  return true;
 }
 
 }  // namespace zarpo

@@ -1,52 +1,12 @@
 #include "engine/quick_sequences.h"
 
-#include <array>
-#include <cstring>
 #include <string_view>
 
 #include "engine/sequence_parameters.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace zarpo {
 
 namespace {
-
-// Bit i set: byte i of the 16 is a digit or ";".
-uint32_t ParameterBytes(const uint8_t* bytes) {
-#if defined(__SSE2__)
-  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  // "0" to ";" are 0x30 to 0x3B, with ":" (0x3A) among them, which is no parameter byte.
-  const __m128i offset = _mm_sub_epi8(chunk, _mm_set1_epi8(0x30));
-  const __m128i in_range = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(0x0B)), offset);
-  const __m128i colon = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(':'));
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_andnot_si128(colon, in_range)));
-#else
-  uint32_t mask = 0;
-  for (int i = 0; i < QuickSequences::kReadBytes; ++i) {
-    if ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';') mask |= 1u << i;
-  }
-  return mask;
-#endif
-}
-
-uint64_t LoadWord(const uint8_t* bytes) {
-  uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// The low `count` bytes of a word kept, 0 to 8.
-uint64_t KeepLowBytes(uint64_t word, int count) {
-  return count >= 8 ? word : word & ((uint64_t{1} << (8 * count)) - 1);
-}
-
-size_t Slot(uint64_t low, uint64_t high, int bits) {
-  const uint64_t mixed = low * 0x9E3779B97F4A7C15ull ^ (high + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-  return static_cast<size_t>(mixed >> (64 - bits));
-}
 
 QuickSequence Rendition(std::string_view text) {
   QuickSequence sequence;
@@ -141,26 +101,16 @@ QuickSequence Decode(std::string_view text, uint8_t final_character) {
 
 }  // namespace
 
-const QuickSequence& QuickSequences::Find(const uint8_t* bytes) {
-  static constexpr QuickSequence kNotQuick{};
-  // The final character: the first byte after the "[" that is no parameter byte.
-  const uint32_t others = ~ParameterBytes(bytes) & 0xFFFEu;
-  if (bytes[0] != '[' || others == 0) return kNotQuick;
-  const int final_index = __builtin_ctz(others);
-  const int length = final_index + 1;
-  const uint64_t low = KeepLowBytes(LoadWord(bytes), length);
-  const uint64_t high = length > 8 ? KeepLowBytes(LoadWord(bytes + 8), length - 8) : 0;
-
+void QuickSequences::Prepare() {
   if (!entries_) entries_ = std::make_unique<Entry[]>(size_t{1} << kEntryBits);
-  Entry& entry = entries_[Slot(low, high, kEntryBits)];
-  if (entry.Low != low || entry.High != high) {
-    entry.Low = low;
-    entry.High = high;
-    const std::string_view text(reinterpret_cast<const char*>(bytes + 1), static_cast<size_t>(final_index - 1));
-    entry.Sequence = Decode(text, bytes[final_index]);
-    entry.Sequence.Length = static_cast<uint8_t>(length);
-  }
-  return entry.Sequence;
+}
+
+void QuickSequences::Learn(Entry& entry, const uint8_t* bytes, int length, uint64_t low, uint64_t high) {
+  entry.Low = low;
+  entry.High = high;
+  const std::string_view text(reinterpret_cast<const char*>(bytes + 1), static_cast<size_t>(length - 2));
+  entry.Sequence = Decode(text, bytes[length - 1]);
+  entry.Sequence.Length = static_cast<uint8_t>(length);
 }
 
 }  // namespace zarpo

@@ -6,7 +6,12 @@
 // scan of 16 bytes at once and one look-up, whatever its parameters.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zarpo {
 
@@ -36,9 +41,22 @@ class QuickSequences {
   // How many bytes after the "[" must be readable.
   static constexpr int kReadBytes = 16;
 
+  // Makes the table of sequences seen; before the first Find.
+  void Prepare();
+
   // The sequence whose "[" is at bytes[0] (the ESC before it); bytes[0..kReadBytes) must be readable,
   // and the bytes after the block must not be digits or ";" (the block is followed by a 0).
-  const QuickSequence& Find(const uint8_t* bytes);
+  const QuickSequence& Find(const uint8_t* bytes) {
+    // The final character: the first byte after the "[" that is no parameter byte.
+    const uint32_t others = ~ParameterBytes(bytes) & 0xFFFEu;
+    if (bytes[0] != '[' || others == 0) return kNotQuick;
+    const int length = __builtin_ctz(others) + 1;
+    const uint64_t low = length >= 8 ? LoadWord(bytes) : KeepLowBytes(LoadWord(bytes), length);
+    const uint64_t high = length > 8 ? KeepLowBytes(LoadWord(bytes + 8), length - 8) : 0;
+    Entry& entry = entries_[Slot(low, high)];
+    if (entry.Low != low || entry.High != high) Learn(entry, bytes, length, low, high);
+    return entry.Sequence;
+  }
 
  private:
   struct Entry {
@@ -46,8 +64,40 @@ class QuickSequences {
     QuickSequence Sequence;
   };
   static constexpr int kEntryBits = 12;
+  static constexpr QuickSequence kNotQuick{};
 
-  std::unique_ptr<Entry[]> entries_;  // made on first use
+  // Bit i set: byte i of the 16 is a digit or ";".
+  static uint32_t ParameterBytes(const uint8_t* bytes) {
+#if defined(__SSE2__)
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    // "0" to ";" are 0x30 to 0x3B, with ":" (0x3A) among them, which is no parameter byte.
+    const __m128i offset = _mm_sub_epi8(chunk, _mm_set1_epi8(0x30));
+    const __m128i in_range = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(0x0B)), offset);
+    const __m128i colon = _mm_cmpeq_epi8(chunk, _mm_set1_epi8(':'));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_andnot_si128(colon, in_range)));
+#else
+    uint32_t mask = 0;
+    for (int i = 0; i < kReadBytes; ++i) {
+      if ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';') mask |= 1u << i;
+    }
+    return mask;
+#endif
+  }
+  static uint64_t LoadWord(const uint8_t* bytes) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+  // The low `count` bytes of a word kept, 1 to 8.
+  static uint64_t KeepLowBytes(uint64_t word, int count) { return word & (~uint64_t{0} >> (64 - 8 * count)); }
+  static size_t Slot(uint64_t low, uint64_t high) {
+    const uint64_t mixed = (low ^ (high * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(mixed >> (64 - kEntryBits));
+  }
+  // Works out a sequence not in its entry yet by the interpreter's rules, and keeps it there.
+  static void Learn(Entry& entry, const uint8_t* bytes, int length, uint64_t low, uint64_t high);
+
+  std::unique_ptr<Entry[]> entries_;
 };
 
 }  // namespace zarpo

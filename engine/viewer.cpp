@@ -97,39 +97,6 @@ void Viewer::ShowBlocks() {
   }
 }
 
-// Bytes that a step would only write to the console: everything but the page mark, the ESC and its
-// substitutes, the form feed and the end-of-text mark.
-void Viewer::ClassifyBytes() {
-  byte_class_.fill(ByteClass::Glyph);
-  for (const uint8_t control : {7, 8, 10, 13}) byte_class_[control] = ByteClass::ConsoleControl;
-  for (const uint8_t special : {5, 12, 26, int{kEscape}, 249, 250, 96}) {
-    byte_class_[special] = ByteClass::NeedsStep;
-  }
-  byte_class_[state_.EscTranslate] = ByteClass::NeedsStep;
-}
-
-// Without pacing, a run of ordinary bytes is written straight through; each is one step that does
-// nothing but write it. The common escape sequences among them are carried out on the way.
-void Viewer::WriteOrdinaryRun() {
-  DisplayState& s = state_;
-  while (s.Position < s.BlockCount) {
-    const uint8_t* first = &s.BlockBuffer[static_cast<size_t>(s.Position) + 1];
-    const size_t available = static_cast<size_t>(s.BlockCount - s.Position);
-    const size_t glyphs = platform_.ConsoleWriteGlyphRun(
-        first, available, [this](uint8_t byte) { return byte_class_[byte] == ByteClass::Glyph; });
-    if (glyphs > 0) {
-      s.Position += static_cast<int>(glyphs);
-      continue;
-    }
-    if (byte_class_[*first] == ByteClass::ConsoleControl) {
-      platform_.ConsoleWrite(*first);
-      ++s.Position;
-    } else if (*first != kEscape || !CarryOutQuickSequence()) {
-      return;
-    }
-  }
-}
-
 int Viewer::FileByteAt(int index) const {
   if (index >= 1) return state_.BlockBuffer[static_cast<size_t>(index)];
   if (index == 0) return state_.BytesBefore[1];

@@ -52,6 +52,8 @@ class Viewer {
   void TakeSauceRecord();
   void ShowBlocks();
   void WriteOrdinaryRun();
+  bool WriteOrdinaryBytes();
+  bool RefillForSequence(const uint8_t* escape);
   void ClassifyBytes();
 
   // Block reading.
@@ -69,7 +71,6 @@ class Viewer {
   void CarryOutSequence();
   void SelectGraphicRendition();
   void TakePen(uint8_t foreground, uint8_t background, uint8_t bold, uint8_t blink);
-  bool CarryOutQuickSequence();  // false: not one of the common sequences, nothing changed
   void MoveCursorBy(char direction);
   void PositionCursor();
   void CollectMusic();

@@ -1,0 +1,197 @@
+// Without pacing, everything that steps would only write or carry out on the screen is done in one
+// pass over the block, with the cursor and the pen held in locals: ordinary bytes are stored straight
+// into the cells, the console's four control bytes are written as they come, and the common
+// sequences are looked up (QuickSequences) and carried out. A byte that needs a step of its own (a
+// page mark, a substitute, a form feed, the end-of-text mark, music, every other sequence) is left
+// after Position for InterpretStep, which reads it by the full rules. What this pass does is what
+// those steps would do: the viewer's differential fuzz target holds the two against each other.
+
+#include <algorithm>
+
+#include "engine/sequence_parameters.h"
+#include "engine/viewer.h"
+
+namespace zarpo {
+
+// Bytes that a step would only write to the console: everything but the page mark, the ESC and its
+// substitutes, the form feed and the end-of-text mark.
+void Viewer::ClassifyBytes() {
+  byte_class_.fill(ByteClass::Glyph);
+  for (const uint8_t control : {7, 8, 10, 13}) byte_class_[control] = ByteClass::ConsoleControl;
+  for (const uint8_t special : {5, 12, 26, int{kEscape}, 249, 250, 96}) {
+    byte_class_[special] = ByteClass::NeedsStep;
+  }
+  byte_class_[state_.EscTranslate] = ByteClass::NeedsStep;
+  quick_sequences_.Prepare();
+}
+
+namespace {
+
+// The cursor and the pen of the pass, written back to the platform around every platform call.
+struct RunState {
+  int Column, Row;
+  uint8_t Pen;        // the display's pen as an attribute
+  uint8_t Attribute;  // what the console writes in: the pen, once a rendition has been taken
+};
+
+}  // namespace
+
+// An ESC whose sequence, as far as the block goes, is "[" and parameter bytes: it runs on past the
+// block.
+static bool RunsPastBlock(const uint8_t* escape, const uint8_t* end) {
+  if (end - escape > QuickSequences::kReadBytes) return false;
+  for (const uint8_t* next = escape + 1; next < end; ++next) {
+    const bool parameter = (*next >= '0' && *next <= '9') || *next == ';' || (*next == '[' && next == escape + 1);
+    if (!parameter) return false;
+  }
+  return true;
+}
+
+// What reading the sequence of the ESC at `escape` does when it runs on past the block: the file is
+// read again from the ESC, which becomes the block's first byte. False where the sequence is left to
+// a step: the file ends inside it, or it cannot be read at all (a whole block without a final).
+bool Viewer::RefillForSequence(const uint8_t* escape) {
+  DisplayState& s = state_;
+  const int index = static_cast<int>(escape - &s.BlockBuffer[0]);
+  if (FileAtEnd() || (index == 1 && s.BlockCount == kBlockBytes)) return false;
+  if (!RefillAt(index)) return false;
+  s.Position = 0;
+  return true;
+}
+
+void Viewer::WriteOrdinaryRun() {
+  while (WriteOrdinaryBytes()) {
+  }
+}
+
+// One pass to the end of the block or the first byte that needs a step; true when the block was read
+// again from a sequence that ran on past it, so that another pass goes on.
+bool Viewer::WriteOrdinaryBytes() {
+  DisplayState& s = state_;
+  ScreenBuffer& screen = platform_.Screen();
+  const int rows = screen.Rows();
+  // The display's window is the whole screen; in any other the steps do it all.
+  if (platform_.WindowLeft() != 1 || platform_.WindowTop() != 1 || platform_.WindowRight() != kScreenColumns ||
+      platform_.WindowBottom() != rows) {
+    return false;
+  }
+  CursorState& cursor = screen.Cursor();
+  Cell* const cells = screen.Cells().data();
+  RunState run{cursor.Column, cursor.Row, Pen{s.PenForeground, s.PenBackground, s.PenBold, s.PenBlink}.Attribute(),
+               platform_.TextAttribute()};
+  const auto hand_over = [&] {
+    cursor.Column = run.Column;
+    cursor.Row = run.Row;
+    platform_.SetTextAttribute(run.Attribute);
+  };
+  const auto take_back = [&] {
+    run.Column = cursor.Column;
+    run.Row = cursor.Row;
+    run.Attribute = platform_.TextAttribute();
+  };
+  const uint8_t* const start = &s.BlockBuffer[static_cast<size_t>(s.Position) + 1];
+  const uint8_t* const end = &s.BlockBuffer[static_cast<size_t>(s.BlockCount) + 1];
+  const uint8_t* next = start;
+  // Position, the cursor and the pen as the steps would have left them.
+  const auto write_back = [&] {
+    if (next == start) return;
+    s.Position += static_cast<int>(next - start);
+    hand_over();
+    const Pen pen = Pen::OfAttribute(run.Pen);
+    s.PenForeground = pen.Foreground;
+    s.PenBackground = pen.Background;
+    s.PenBold = pen.Bold;
+    s.PenBlink = pen.Blink;
+    screen.Touch();
+  };
+
+  while (next < end) {
+    const uint8_t byte = *next;
+    const ByteClass kind = byte_class_[byte];
+    if (kind == ByteClass::Glyph) {
+      // A run of ordinary bytes, to the end of the row at most.
+      Cell* const row_cells = cells + (run.Row - 1) * kScreenColumns - 1;  // indexed by column
+      const uint8_t attribute = run.Attribute;
+      int column = run.Column;
+      uint8_t glyph = byte;
+      for (;;) {
+        row_cells[column] = Cell{glyph, attribute};
+        ++next;
+        if (++column > kScreenColumns || next == end) break;
+        glyph = *next;
+        if (byte_class_[glyph] != ByteClass::Glyph) break;
+      }
+      run.Column = column;
+      if (run.Column > kScreenColumns) {
+        // On to the next row, scrolling at the bottom as the console does.
+        run.Column = 1;
+        hand_over();
+        platform_.ConsoleWrite(10);
+        take_back();
+      }
+      continue;
+    }
+    if (kind == ByteClass::ConsoleControl) {
+      hand_over();
+      platform_.ConsoleWrite(byte);
+      take_back();
+      ++next;
+      continue;
+    }
+    if (byte != kEscape) break;
+    const QuickSequence& sequence = quick_sequences_.Find(next + 1);
+    using Kind = QuickSequence::Kind;
+    switch (sequence.What) {
+      case Kind::NotQuick:
+        if (RunsPastBlock(next, end)) {
+          write_back();
+          // The block now starts with this ESC, and the pass goes on over it.
+          return RefillForSequence(next);
+        }
+        goto done;  // a step reads it
+      case Kind::Rendition:
+        run.Pen = static_cast<uint8_t>((run.Pen & sequence.Keep) | sequence.Set);
+        run.Attribute = run.Pen;
+        break;
+      case Kind::MoveBy:
+        // Up and left stop at 1, down at the bottom row, right at column 80, however far.
+        run.Row = std::clamp(run.Row + sequence.RowStep * sequence.Count, 1, rows);
+        run.Column = std::clamp(run.Column + sequence.ColumnStep * sequence.Count, 1, kScreenColumns);
+        break;
+      case Kind::PositionAt:
+        if (sequence.Bell) platform_.ConsoleWrite(7);
+        if (sequence.Column >= 1 && sequence.Column <= kScreenColumns && sequence.Row >= 1 && sequence.Row <= rows) {
+          run.Column = sequence.Column;
+          run.Row = sequence.Row;
+        }
+        break;
+      case Kind::SaveCursor:
+        s.SavedColumn = static_cast<uint8_t>(run.Column);
+        s.SavedRow = static_cast<uint8_t>(run.Row);
+        break;
+      case Kind::RestoreCursor:
+        if (s.SavedColumn >= 1 && s.SavedColumn <= kScreenColumns && s.SavedRow >= 1 && s.SavedRow <= rows) {
+          run.Column = s.SavedColumn;
+          run.Row = s.SavedRow;
+        }
+        break;
+      case Kind::ClearLine:
+        std::fill(cells + (run.Row - 1) * kScreenColumns + run.Column - 1, cells + run.Row * kScreenColumns,
+                  Cell{' ', run.Attribute});
+        break;
+      case Kind::ClearScreen:
+        hand_over();
+        platform_.ClearWindow();
+        take_back();
+        break;
+      case Kind::Nothing:
+        break;
+    }
+    next += 1 + sequence.Length;
+  }
+done:
+  write_back();
+  return false;
+}
+
+}  // namespace zarpo

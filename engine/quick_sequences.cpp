@@ -3,14 +3,23 @@
 #include <string_view>
 
 #include "engine/sequence_parameters.h"
+#include "platform/screen.h"
 
 namespace zarpo {
 
 namespace {
 
-QuickSequence Rendition(std::string_view text) {
+using Extra = QuickSequence::Extra;
+
+QuickSequence Only(Extra also) {
   QuickSequence sequence;
-  sequence.What = QuickSequence::Kind::Rendition;
+  sequence.Also = also;
+  return sequence;
+}
+
+QuickSequence Rendition(std::string_view text) {
+  QuickSequence sequence = Only(Extra::None);
+  sequence.Rendition = true;
   uint8_t keep = 0xFF, set = 0;
   ForEachRenditionItem(text, [&](int number) {
     if (number == 0) {
@@ -33,47 +42,47 @@ QuickSequence Rendition(std::string_view text) {
   return sequence;
 }
 
+// A, B, C, D: up and left stop at 1, down at the bottom row, right at column 80, however far.
 QuickSequence MoveBy(std::string_view text, int row_step, int column_step) {
-  QuickSequence sequence;
-  sequence.What = QuickSequence::Kind::MoveBy;
-  sequence.RowStep = static_cast<int8_t>(row_step);
-  sequence.ColumnStep = static_cast<int8_t>(column_step);
-  sequence.Count = static_cast<uint8_t>(ParameterNumber(text, 1));
+  QuickSequence sequence = Only(Extra::None);
+  const int count = ParameterNumber(text, 1);
+  sequence.RowAdd = static_cast<int16_t>(row_step * count);
+  sequence.ColumnAdd = static_cast<int16_t>(column_step * count);
   return sequence;
 }
 
+// H, f: to a place on the screen, or nowhere.
 QuickSequence PositionAt(std::string_view text) {
-  QuickSequence sequence;
-  sequence.What = QuickSequence::Kind::PositionAt;
+  int row = 0, column = 0;
   const size_t separator = text.find(';');
   if (separator == std::string_view::npos) {
-    sequence.Column = 1;
-    sequence.Row = static_cast<uint8_t>(ParameterNumber(text, 1));
-    return sequence;
+    column = 1;
+    row = ParameterNumber(text, 1);
+  } else {
+    row = ParameterNumber(text.substr(0, separator), 0);
+    column = ParameterNumber(text.substr(separator + 1), 0);
+    if (column == 0) return Only(Extra::Bell);
+    if (row == 0) row = 1;
   }
-  const int row = ParameterNumber(text.substr(0, separator), 0);
-  sequence.Column = static_cast<uint8_t>(ParameterNumber(text.substr(separator + 1), 0));
-  sequence.Bell = sequence.Column == 0;
-  sequence.Row = static_cast<uint8_t>(row == 0 ? 1 : row);
-  return sequence;
-}
-
-QuickSequence Simple(QuickSequence::Kind what) {
-  QuickSequence sequence;
-  sequence.What = what;
+  QuickSequence sequence = Only(Extra::None);
+  if (row < 1 || column < 1 || column > kScreenColumns) return sequence;  // beside the screen: no move
+  sequence.RowKeep = 0;
+  sequence.ColumnKeep = 0;
+  sequence.RowAdd = static_cast<int16_t>(row);
+  sequence.ColumnAdd = static_cast<int16_t>(column);
+  sequence.StayBelowRow = static_cast<uint8_t>(row);
   return sequence;
 }
 
 // What the interpreter does with ESC "[" text final, for the final characters read here.
 QuickSequence Decode(std::string_view text, uint8_t final_character) {
-  using Kind = QuickSequence::Kind;
   switch (final_character) {
     case 'm':
       return Rendition(text);
     case 's':
-      return Simple(Kind::SaveCursor);
+      return Only(Extra::SaveCursor);
     case 'u':
-      return Simple(Kind::RestoreCursor);
+      return Only(Extra::RestoreCursor);
     case 'A':
       return MoveBy(text, -1, 0);
     case 'B':
@@ -86,16 +95,16 @@ QuickSequence Decode(std::string_view text, uint8_t final_character) {
     case 'f':
       return PositionAt(text);
     case 'J':
-      return Simple(text == "2" ? Kind::ClearScreen : Kind::Nothing);
+      return Only(text == "2" ? Extra::ClearScreen : Extra::None);
     case 'K':
-      return Simple(Kind::ClearLine);
+      return Only(Extra::ClearLine);
     case 'h':
     case 'l':
     case 'R':
     case 'n':
-      return Simple(Kind::Nothing);
+      return Only(Extra::None);  // modes, reports and requests are read and dropped
     default:  // music, the speaker's sequence, the breaking bytes, and everything not a final
-      return Simple(Kind::NotQuick);
+      return Only(Extra::NotQuick);
   }
 }
 

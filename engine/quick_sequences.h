@@ -5,6 +5,7 @@
 // once by the interpreter's own rules and kept, keyed by its bytes: after that, reading it costs a
 // scan of 16 bytes at once and one look-up, whatever its parameters.
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -15,25 +16,28 @@
 
 namespace zarpo {
 
+// What a quick sequence does, as one effect that every such sequence has: the pen becomes
+// (pen & Keep) | Set, the row row * RowKeep + RowAdd and the column column * ColumnKeep + ColumnAdd,
+// each kept on the screen, unless the row would be below the screen's last (StayBelowRow); the rest
+// (bell, saving and restoring the cursor, clearing) is an Extra. Decoded once from the sequence's
+// bytes by the interpreter's rules, it is carried out without asking which sequence it was.
 struct QuickSequence {
-  enum class Kind : uint8_t {
+  enum class Extra : uint8_t {
+    None,
     NotQuick,       // read it by the full rules
-    Rendition,      // m: the pen becomes (pen & Keep) | Set, as an attribute
+    Bell,           // H or f with column 0: the bell, and no move
     SaveCursor,     // s
     RestoreCursor,  // u
-    MoveBy,         // A, B, C, D: Count rows or columns in the direction of RowStep, ColumnStep
-    PositionAt,     // H, f: to (Column, Row) when both lie on the screen; Column 0 rings the bell
     ClearScreen,    // J with the parameter "2"
     ClearLine,      // K
-    Nothing,        // h, l, R, n, and J with any other parameter
   };
-  Kind What = Kind::NotQuick;
+  Extra Also = Extra::NotQuick;
   uint8_t Length = 0;  // bytes from the "[" to the final character, both included
+  bool Rendition = false;  // the console takes the pen on
   uint8_t Keep = 0xFF, Set = 0;
-  int8_t RowStep = 0, ColumnStep = 0;
-  uint8_t Count = 0;
-  uint8_t Row = 0, Column = 0;
-  bool Bell = false;
+  uint8_t RowKeep = 1, ColumnKeep = 1;  // 0 or 1
+  int16_t RowAdd = 0, ColumnAdd = 0;
+  uint8_t StayBelowRow = 0;  // no move when the screen has fewer rows than this
 };
 
 class QuickSequences {
@@ -51,8 +55,10 @@ class QuickSequences {
     const uint32_t others = ~ParameterBytes(bytes) & 0xFFFEu;
     if (bytes[0] != '[' || others == 0) return kNotQuick;
     const int length = __builtin_ctz(others) + 1;
-    const uint64_t low = length >= 8 ? LoadWord(bytes) : KeepLowBytes(LoadWord(bytes), length);
-    const uint64_t high = length > 8 ? KeepLowBytes(LoadWord(bytes + 8), length - 8) : 0;
+    uint64_t words[2];
+    std::memcpy(words, bytes, sizeof words);
+    const uint64_t low = words[0] & kKeepLow[length];
+    const uint64_t high = words[1] & kKeepHigh[length];
     Entry& entry = entries_[Slot(low, high)];
     if (entry.Low != low || entry.High != high) Learn(entry, bytes, length, low, high);
     return entry.Sequence;
@@ -83,13 +89,17 @@ class QuickSequences {
     return mask;
 #endif
   }
-  static uint64_t LoadWord(const uint8_t* bytes) {
-    uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-  }
-  // The low `count` bytes of a word kept, 1 to 8.
-  static uint64_t KeepLowBytes(uint64_t word, int count) { return word & (~uint64_t{0} >> (64 - 8 * count)); }
+  // The bytes of a sequence of each length kept, in the low and the high word of its 16.
+  static constexpr auto kKeepLow = [] {
+    std::array<uint64_t, kReadBytes + 1> keep{};
+    for (int length = 1; length <= kReadBytes; ++length) keep[length] = length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+    return keep;
+  }();
+  static constexpr auto kKeepHigh = [] {
+    std::array<uint64_t, kReadBytes + 1> keep{};
+    for (int length = 9; length <= kReadBytes; ++length) keep[length] = length >= 16 ? ~uint64_t{0} : (uint64_t{1} << (8 * (length - 8))) - 1;
+    return keep;
+  }();
   static size_t Slot(uint64_t low, uint64_t high) {
     const uint64_t mixed = (low ^ (high * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>(mixed >> (64 - kEntryBits));

@@ -25,17 +25,6 @@ void Viewer::ClassifyBytes() {
   quick_sequences_.Prepare();
 }
 
-namespace {
-
-// The cursor and the pen of the pass, written back to the platform around every platform call.
-struct RunState {
-  int Column, Row;
-  uint8_t Pen;        // the display's pen as an attribute
-  uint8_t Attribute;  // what the console writes in: the pen, once a rendition has been taken
-};
-
-}  // namespace
-
 // An ESC whose sequence, as far as the block goes, is "[" and parameter bytes: it runs on past the
 // block.
 static bool RunsPastBlock(const uint8_t* escape, const uint8_t* end) {
@@ -77,17 +66,22 @@ bool Viewer::WriteOrdinaryBytes() {
   }
   CursorState& cursor = screen.Cursor();
   Cell* const cells = screen.Cells().data();
-  RunState run{cursor.Column, cursor.Row, Pen{s.PenForeground, s.PenBackground, s.PenBold, s.PenBlink}.Attribute(),
-               platform_.TextAttribute()};
+  const ByteClass* const classes = byte_class_.data();
+  int column = cursor.Column;
+  int row = cursor.Row;
+  Cell* row_cells = cells + (row - 1) * kScreenColumns - 1;  // indexed by column
+  uint8_t pen = Pen{s.PenForeground, s.PenBackground, s.PenBold, s.PenBlink}.Attribute();
+  uint8_t attribute = platform_.TextAttribute();  // what the console writes in
   const auto hand_over = [&] {
-    cursor.Column = run.Column;
-    cursor.Row = run.Row;
-    platform_.SetTextAttribute(run.Attribute);
+    cursor.Column = column;
+    cursor.Row = row;
+    platform_.SetTextAttribute(attribute);
   };
   const auto take_back = [&] {
-    run.Column = cursor.Column;
-    run.Row = cursor.Row;
-    run.Attribute = platform_.TextAttribute();
+    column = cursor.Column;
+    row = cursor.Row;
+    row_cells = cells + (row - 1) * kScreenColumns - 1;
+    attribute = platform_.TextAttribute();
   };
   const uint8_t* const start = &s.BlockBuffer[static_cast<size_t>(s.Position) + 1];
   const uint8_t* const end = &s.BlockBuffer[static_cast<size_t>(s.BlockCount) + 1];
@@ -97,34 +91,23 @@ bool Viewer::WriteOrdinaryBytes() {
     if (next == start) return;
     s.Position += static_cast<int>(next - start);
     hand_over();
-    const Pen pen = Pen::OfAttribute(run.Pen);
-    s.PenForeground = pen.Foreground;
-    s.PenBackground = pen.Background;
-    s.PenBold = pen.Bold;
-    s.PenBlink = pen.Blink;
+    const Pen taken = Pen::OfAttribute(pen);
+    s.PenForeground = taken.Foreground;
+    s.PenBackground = taken.Background;
+    s.PenBold = taken.Bold;
+    s.PenBlink = taken.Blink;
     screen.Touch();
   };
 
   while (next < end) {
     const uint8_t byte = *next;
-    const ByteClass kind = byte_class_[byte];
+    const ByteClass kind = classes[byte];
     if (kind == ByteClass::Glyph) {
-      // A run of ordinary bytes, to the end of the row at most.
-      Cell* const row_cells = cells + (run.Row - 1) * kScreenColumns - 1;  // indexed by column
-      const uint8_t attribute = run.Attribute;
-      int column = run.Column;
-      uint8_t glyph = byte;
-      for (;;) {
-        row_cells[column] = Cell{glyph, attribute};
-        ++next;
-        if (++column > kScreenColumns || next == end) break;
-        glyph = *next;
-        if (byte_class_[glyph] != ByteClass::Glyph) break;
-      }
-      run.Column = column;
-      if (run.Column > kScreenColumns) {
+      row_cells[column] = Cell{byte, attribute};
+      ++next;
+      if (++column > kScreenColumns) {
         // On to the next row, scrolling at the bottom as the console does.
-        run.Column = 1;
+        column = 1;
         hand_over();
         platform_.ConsoleWrite(10);
         take_back();
@@ -140,56 +123,53 @@ bool Viewer::WriteOrdinaryBytes() {
     }
     if (byte != kEscape) break;
     const QuickSequence& sequence = quick_sequences_.Find(next + 1);
-    using Kind = QuickSequence::Kind;
-    switch (sequence.What) {
-      case Kind::NotQuick:
-        if (RunsPastBlock(next, end)) {
-          write_back();
-          // The block now starts with this ESC, and the pass goes on over it.
-          return RefillForSequence(next);
-        }
-        goto done;  // a step reads it
-      case Kind::Rendition:
-        run.Pen = static_cast<uint8_t>((run.Pen & sequence.Keep) | sequence.Set);
-        run.Attribute = run.Pen;
-        break;
-      case Kind::MoveBy:
-        // Up and left stop at 1, down at the bottom row, right at column 80, however far.
-        run.Row = std::clamp(run.Row + sequence.RowStep * sequence.Count, 1, rows);
-        run.Column = std::clamp(run.Column + sequence.ColumnStep * sequence.Count, 1, kScreenColumns);
-        break;
-      case Kind::PositionAt:
-        if (sequence.Bell) platform_.ConsoleWrite(7);
-        if (sequence.Column >= 1 && sequence.Column <= kScreenColumns && sequence.Row >= 1 && sequence.Row <= rows) {
-          run.Column = sequence.Column;
-          run.Row = sequence.Row;
-        }
-        break;
-      case Kind::SaveCursor:
-        s.SavedColumn = static_cast<uint8_t>(run.Column);
-        s.SavedRow = static_cast<uint8_t>(run.Row);
-        break;
-      case Kind::RestoreCursor:
-        if (s.SavedColumn >= 1 && s.SavedColumn <= kScreenColumns && s.SavedRow >= 1 && s.SavedRow <= rows) {
-          run.Column = s.SavedColumn;
-          run.Row = s.SavedRow;
-        }
-        break;
-      case Kind::ClearLine:
-        std::fill(cells + (run.Row - 1) * kScreenColumns + run.Column - 1, cells + run.Row * kScreenColumns,
-                  Cell{' ', run.Attribute});
-        break;
-      case Kind::ClearScreen:
-        hand_over();
-        platform_.ClearWindow();
-        take_back();
-        break;
-      case Kind::Nothing:
-        break;
+    using Extra = QuickSequence::Extra;
+    if (sequence.Also != Extra::None) {
+      switch (sequence.Also) {
+        case Extra::NotQuick:
+          if (RunsPastBlock(next, end)) {
+            write_back();
+            // The block now starts with this ESC, and the pass goes on over it.
+            return RefillForSequence(next);
+          }
+          write_back();  // a step reads it
+          return false;
+        case Extra::Bell:
+          platform_.ConsoleWrite(7);
+          break;
+        case Extra::SaveCursor:
+          s.SavedColumn = static_cast<uint8_t>(column);
+          s.SavedRow = static_cast<uint8_t>(row);
+          break;
+        case Extra::RestoreCursor:
+          if (s.SavedColumn >= 1 && s.SavedColumn <= kScreenColumns && s.SavedRow >= 1 && s.SavedRow <= rows) {
+            column = s.SavedColumn;
+            row = s.SavedRow;
+            row_cells = cells + (row - 1) * kScreenColumns - 1;
+          }
+          break;
+        case Extra::ClearLine:
+          std::fill(row_cells + column, row_cells + kScreenColumns + 1, Cell{' ', attribute});
+          break;
+        case Extra::ClearScreen:
+          hand_over();
+          platform_.ClearWindow();
+          take_back();
+          break;
+        case Extra::None:
+          break;
+      }
     }
+    pen = static_cast<uint8_t>((pen & sequence.Keep) | sequence.Set);
+    attribute = sequence.Rendition ? pen : attribute;
+    const int moved_row = std::clamp(row * sequence.RowKeep + sequence.RowAdd, 1, rows);
+    const int moved_column = std::clamp(column * sequence.ColumnKeep + sequence.ColumnAdd, 1, kScreenColumns);
+    const bool stay = sequence.StayBelowRow > rows;
+    row = stay ? row : moved_row;
+    column = stay ? column : moved_column;
+    row_cells = cells + (row - 1) * kScreenColumns - 1;
     next += 1 + sequence.Length;
   }
-done:
   write_back();
   return false;
 }

@@ -8,20 +8,33 @@
 
 #include <algorithm>
 
+#include "engine/glyph_runs.h"
 #include "engine/sequence_parameters.h"
 #include "engine/viewer.h"
 
 namespace zarpo {
 
+namespace {
+
+constexpr int kShortRun = 4;  // glyphs stored one by one before a run is taken 16 at a time
+
+}  // namespace
+
 // Bytes that a step would only write to the console: everything but the page mark, the ESC and its
 // substitutes, the form feed and the end-of-text mark.
 void Viewer::ClassifyBytes() {
+  constexpr std::array<uint8_t, 4> kControls = {7, 8, 10, 13};
+  constexpr std::array<uint8_t, 7> kNeedSteps = {5, 12, 26, kEscape, 249, 250, 96};
   byte_class_.fill(ByteClass::Glyph);
-  for (const uint8_t control : {7, 8, 10, 13}) byte_class_[control] = ByteClass::ConsoleControl;
-  for (const uint8_t special : {5, 12, 26, int{kEscape}, 249, 250, 96}) {
-    byte_class_[special] = ByteClass::NeedsStep;
-  }
+  for (const uint8_t control : kControls) byte_class_[control] = ByteClass::ConsoleControl;
+  for (const uint8_t special : kNeedSteps) byte_class_[special] = ByteClass::NeedsStep;
   byte_class_[state_.EscTranslate] = ByteClass::NeedsStep;
+  std::array<uint8_t, GlyphRuns::kSpecialCount> not_ordinary{};
+  std::copy(kControls.begin(), kControls.end(), not_ordinary.begin());
+  std::copy(kNeedSteps.begin(), kNeedSteps.end(), not_ordinary.begin() + kControls.size());
+  not_ordinary.back() = state_.EscTranslate;
+  static_assert(kControls.size() + kNeedSteps.size() + 1 == GlyphRuns::kSpecialCount);
+  glyph_runs_ = GlyphRuns(not_ordinary);
   quick_sequences_.Prepare();
 }
 
@@ -66,6 +79,7 @@ bool Viewer::WriteOrdinaryBytes() {
   }
   CursorState& cursor = screen.Cursor();
   Cell* const cells = screen.Cells().data();
+  const Cell* const cells_end = cells + screen.Cells().size();
   const ByteClass* const classes = byte_class_.data();
   int column = cursor.Column;
   int row = cursor.Row;
@@ -105,6 +119,21 @@ bool Viewer::WriteOrdinaryBytes() {
     if (kind == ByteClass::Glyph) {
       row_cells[column] = Cell{byte, attribute};
       ++next;
+      // A short run goes byte by byte; a longer one 16 bytes at a time, to the end of the block or the
+      // row at most.
+      for (int short_run = 1; short_run < kShortRun && column < kScreenColumns && next < end &&
+                              classes[*next] == ByteClass::Glyph;
+           ++short_run) {
+        row_cells[++column] = Cell{*next++, attribute};
+      }
+      while (column < kScreenColumns && next < end && classes[*next] == ByteClass::Glyph &&
+             row_cells + column + 1 + GlyphRuns::kWidth <= cells_end) {
+        const int count = std::min({glyph_runs_.LeadingGlyphs(next), kScreenColumns - column, static_cast<int>(end - next)});
+        GlyphRuns::Store(row_cells + column + 1, next, count, attribute);
+        next += count;
+        column += count;
+        if (count < GlyphRuns::kWidth) break;
+      }
       if (++column > kScreenColumns) {
         // On to the next row, scrolling at the bottom as the console does.
         column = 1;
@@ -149,7 +178,7 @@ bool Viewer::WriteOrdinaryBytes() {
           }
           break;
         case Extra::ClearLine:
-          std::fill(row_cells + column, row_cells + kScreenColumns + 1, Cell{' ', attribute});
+          GlyphRuns::Fill(row_cells + column, kScreenColumns + 1 - column, Cell{' ', attribute});
           break;
         case Extra::ClearScreen:
           hand_over();

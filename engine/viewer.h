@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/display_state.h"
+#include "engine/glyph_runs.h"
 #include "engine/music_player.h"
 #include "engine/sauce.h"
 #include "engine/quick_sequences.h"
@@ -99,6 +100,7 @@ class Viewer {
   std::array<ByteClass, 256> byte_class_{};
   std::function<void()> display_started_, display_shown_;
   QuickSequences quick_sequences_;
+  GlyphRuns glyph_runs_;
 };
 
 // How many milliseconds each step waits at a line speed (0: no pacing): 2000 / (rate / 9), to the

@@ -68,8 +68,14 @@ void Viewer::CollectMusic() {
     ++s.Position;
     if (s.Aborted) break;
     if (s.Position > s.BlockCount && !BringInNextBytes()) break;
-    const uint8_t next = ByteAt(s.Position);
-    if (next == 14 || next == kEscape || next == 26 || IsEscSubstitute(next)) {
+    uint8_t next = ByteAt(s.Position);
+    // While the text has room and the block goes on, the bytes up to the ending byte go in at once:
+    // for each, the turn of this loop would only collect it and look at the one after it.
+    while (!ends_music_[next] && s.Position < s.BlockCount && s.MusicText.size() < kMusicTextLimit) {
+      if (next != 10 && next != 13) s.MusicText += static_cast<char>(next);
+      next = ByteAt(++s.Position);
+    }
+    if (ends_music_[next]) {
       ending = next;
       break;
     }

@@ -35,6 +35,10 @@ void Viewer::ClassifyBytes() {
   not_ordinary.back() = state_.EscTranslate;
   static_assert(kControls.size() + kNeedSteps.size() + 1 == GlyphRuns::kSpecialCount);
   glyph_runs_ = GlyphRuns(not_ordinary);
+  // The bytes that end a music text: Ctrl-N, ESC and its substitutes, the end-of-text mark.
+  ends_music_.fill(false);
+  for (const uint8_t ending : {14, int{kEscape}, 26, 249, 250, 96}) ends_music_[ending] = true;
+  ends_music_[state_.EscTranslate] = true;
   quick_sequences_.Prepare();
 }
 

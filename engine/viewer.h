@@ -101,6 +101,7 @@ class Viewer {
   std::function<void()> display_started_, display_shown_;
   QuickSequences quick_sequences_;
   GlyphRuns glyph_runs_;
+  std::array<bool, 256> ends_music_{};
 };
 
 // How many milliseconds each step waits at a line speed (0: no pacing): 2000 / (rate / 9), to the

@@ -62,14 +62,21 @@ class GlyphRuns {
 #endif
   }
 
-  // Writes the cell into cells[0..count).
-  static void Fill(Cell* cells, int count, Cell cell) {
-    int i = 0;
+  // Writes the cell into a row's cells from the column to the row's end; row_cells[0] is column 1.
+  // The same stores whatever the column, so that no branch depends on it.
+  static void FillRowFrom(Cell* row_cells, int column, Cell cell) {
 #if defined(__SSE2__)
+    static_assert(kScreenColumns % 8 == 0, "a row is whole runs of 8 cells");
     const __m128i pattern = _mm_set1_epi16(static_cast<short>(cell.Character | (cell.Attribute << 8)));
-    for (; i + 8 <= count; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i), pattern);
+    const __m128i before = _mm_set1_epi16(static_cast<short>(column - 1));
+    __m128i columns = _mm_setr_epi16(1, 2, 3, 4, 5, 6, 7, 8);
+    for (int first = 0; first < kScreenColumns; first += 8) {
+      Blend(row_cells + first, pattern, _mm_cmpgt_epi16(columns, before));
+      columns = _mm_add_epi16(columns, _mm_set1_epi16(8));
+    }
+#else
+    for (int i = column - 1; i < kScreenColumns; ++i) row_cells[i] = cell;
 #endif
-    for (; i < count; ++i) cells[i] = cell;
   }
 
  private:

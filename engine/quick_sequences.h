@@ -24,12 +24,13 @@ namespace zarpo {
 struct QuickSequence {
   enum class Extra : uint8_t {
     None,
-    NotQuick,       // read it by the full rules
-    Bell,           // H or f with column 0: the bell, and no move
     SaveCursor,     // s
     RestoreCursor,  // u
-    ClearScreen,    // J with the parameter "2"
-    ClearLine,      // K
+    // The rarer extras, after the ones carried out without a branch.
+    ClearLine,    // K
+    Bell,         // H or f with column 0: the bell, and no move
+    ClearScreen,  // J with the parameter "2"
+    NotQuick,     // read it by the full rules
   };
   Extra Also = Extra::NotQuick;
   uint8_t Length = 0;  // bytes from the "[" to the final character, both included

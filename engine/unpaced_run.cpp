@@ -18,6 +18,17 @@ namespace {
 
 constexpr int kShortRun = 4;  // glyphs stored one by one before a run is taken 16 at a time
 
+// An ESC whose sequence, as far as the block goes, is "[" and parameter bytes: it runs on past the
+// block.
+bool RunsPastBlock(const uint8_t* escape, const uint8_t* end) {
+  if (end - escape > QuickSequences::kReadBytes) return false;
+  for (const uint8_t* next = escape + 1; next < end; ++next) {
+    const bool parameter = (*next >= '0' && *next <= '9') || *next == ';' || (*next == '[' && next == escape + 1);
+    if (!parameter) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // Bytes that a step would only write to the console: everything but the page mark, the ESC and its
@@ -40,17 +51,6 @@ void Viewer::ClassifyBytes() {
   for (const uint8_t ending : {14, int{kEscape}, 26, 249, 250, 96}) ends_music_[ending] = true;
   ends_music_[state_.EscTranslate] = true;
   quick_sequences_.Prepare();
-}
-
-// An ESC whose sequence, as far as the block goes, is "[" and parameter bytes: it runs on past the
-// block.
-static bool RunsPastBlock(const uint8_t* escape, const uint8_t* end) {
-  if (end - escape > QuickSequences::kReadBytes) return false;
-  for (const uint8_t* next = escape + 1; next < end; ++next) {
-    const bool parameter = (*next >= '0' && *next <= '9') || *next == ';' || (*next == '[' && next == escape + 1);
-    if (!parameter) return false;
-  }
-  return true;
 }
 
 // What reading the sequence of the ESC at `escape` does when it runs on past the block: the file is
@@ -90,6 +90,8 @@ bool Viewer::WriteOrdinaryBytes() {
   Cell* row_cells = cells + (row - 1) * kScreenColumns - 1;  // indexed by column
   uint8_t pen = Pen{s.PenForeground, s.PenBackground, s.PenBold, s.PenBlink}.Attribute();
   uint8_t attribute = platform_.TextAttribute();  // what the console writes in
+  int saved_column = s.SavedColumn;
+  int saved_row = s.SavedRow;
   const auto hand_over = [&] {
     cursor.Column = column;
     cursor.Row = row;
@@ -108,6 +110,8 @@ bool Viewer::WriteOrdinaryBytes() {
   const auto write_back = [&] {
     if (next == start) return;
     s.Position += static_cast<int>(next - start);
+    s.SavedColumn = static_cast<uint8_t>(saved_column);
+    s.SavedRow = static_cast<uint8_t>(saved_row);
     hand_over();
     const Pen taken = Pen::OfAttribute(pen);
     s.PenForeground = taken.Foreground;
@@ -157,7 +161,7 @@ bool Viewer::WriteOrdinaryBytes() {
     if (byte != kEscape) break;
     const QuickSequence& sequence = quick_sequences_.Find(next + 1);
     using Extra = QuickSequence::Extra;
-    if (sequence.Also != Extra::None) {
+    if (sequence.Also > Extra::RestoreCursor) {
       switch (sequence.Also) {
         case Extra::NotQuick:
           if (RunsPastBlock(next, end)) {
@@ -170,29 +174,27 @@ bool Viewer::WriteOrdinaryBytes() {
         case Extra::Bell:
           platform_.ConsoleWrite(7);
           break;
-        case Extra::SaveCursor:
-          s.SavedColumn = static_cast<uint8_t>(column);
-          s.SavedRow = static_cast<uint8_t>(row);
-          break;
-        case Extra::RestoreCursor:
-          if (s.SavedColumn >= 1 && s.SavedColumn <= kScreenColumns && s.SavedRow >= 1 && s.SavedRow <= rows) {
-            column = s.SavedColumn;
-            row = s.SavedRow;
-            row_cells = cells + (row - 1) * kScreenColumns - 1;
-          }
-          break;
         case Extra::ClearLine:
-          GlyphRuns::Fill(row_cells + column, kScreenColumns + 1 - column, Cell{' ', attribute});
+          GlyphRuns::FillRowFrom(row_cells + 1, column, Cell{' ', attribute});
           break;
         case Extra::ClearScreen:
           hand_over();
           platform_.ClearWindow();
           take_back();
           break;
-        case Extra::None:
+        default:
           break;
       }
     }
+    // Saving and restoring the cursor without a branch: a restore goes where the save was, when that
+    // lies on the screen.
+    const bool save = sequence.Also == Extra::SaveCursor;
+    saved_column = save ? column : saved_column;
+    saved_row = save ? row : saved_row;
+    const bool restore = sequence.Also == Extra::RestoreCursor && saved_column >= 1 &&
+                         saved_column <= kScreenColumns && saved_row >= 1 && saved_row <= rows;
+    column = restore ? saved_column : column;
+    row = restore ? saved_row : row;
     pen = static_cast<uint8_t>((pen & sequence.Keep) | sequence.Set);
     attribute = sequence.Rendition ? pen : attribute;
     const int moved_row = std::clamp(row * sequence.RowKeep + sequence.RowAdd, 1, rows);

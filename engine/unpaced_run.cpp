@@ -92,6 +92,7 @@ bool Viewer::WriteOrdinaryBytes() {
   uint8_t attribute = platform_.TextAttribute();  // what the console writes in
   int saved_column = s.SavedColumn;
   int saved_row = s.SavedRow;
+  bool saved_on_screen = saved_column >= 1 && saved_column <= kScreenColumns && saved_row >= 1 && saved_row <= rows;
   const auto hand_over = [&] {
     cursor.Column = column;
     cursor.Row = row;
@@ -186,15 +187,15 @@ bool Viewer::WriteOrdinaryBytes() {
           break;
       }
     }
-    // Saving and restoring the cursor without a branch: a restore goes where the save was, when that
-    // lies on the screen.
-    const bool save = sequence.Also == Extra::SaveCursor;
-    saved_column = save ? column : saved_column;
-    saved_row = save ? row : saved_row;
-    const bool restore = sequence.Also == Extra::RestoreCursor && saved_column >= 1 &&
-                         saved_column <= kScreenColumns && saved_row >= 1 && saved_row <= rows;
-    column = restore ? saved_column : column;
-    row = restore ? saved_row : row;
+    // Saving and restoring the cursor without a branch (masks of all ones or none): a restore goes
+    // where the save was, when that lies on the screen, as a saved cursor always does.
+    const int save = -static_cast<int>(sequence.Also == Extra::SaveCursor);
+    saved_column += (column - saved_column) & save;
+    saved_row += (row - saved_row) & save;
+    saved_on_screen |= save != 0;
+    const int restore = -static_cast<int>((sequence.Also == Extra::RestoreCursor) & saved_on_screen);
+    column += (saved_column - column) & restore;
+    row += (saved_row - row) & restore;
     pen = static_cast<uint8_t>((pen & sequence.Keep) | sequence.Set);
     attribute = sequence.Rendition ? pen : attribute;
     const int moved_row = std::clamp(row * sequence.RowKeep + sequence.RowAdd, 1, rows);

@@ -11,8 +11,8 @@
 #include "engine/display_state.h"
 #include "engine/glyph_runs.h"
 #include "engine/music_player.h"
-#include "engine/sauce.h"
 #include "engine/quick_sequences.h"
+#include "engine/sauce.h"
 #include "platform/platform.h"
 
 namespace zarpo {

@@ -111,6 +111,7 @@ class SdlSpeaker final : public Speaker {
   // The device, the keeper's alone; read by the audio thread.
   std::atomic<SDL_AudioDeviceID> device_{0};
   std::atomic<bool> closing_{false};
+  std::atomic<bool> starting_{false};  // the device has opened and not asked for samples yet
   int buffer_samples_ = kBufferSamples;
 };
 
@@ -211,8 +212,7 @@ bool SdlSpeaker::OpenDevice() {
     return false;
   }
   if (obtained.samples > 0) buffer_samples_ = obtained.samples;
-  // Rendering goes on at the sample that sounds now.
-  wave_.MoveTo((ProgramNowUs() - epoch_us_) * kSampleRate / 1'000'000);
+  starting_ = true;
   device_ = device;
   sdl_.PauseAudioDevice(device, 0);
   return true;
@@ -237,6 +237,9 @@ void SdlSpeaker::FillBuffer(void* self, Uint8* stream, int bytes) {
 }
 
 void SdlSpeaker::Fill(int16_t* samples, int count) {
+  // Rendering goes on at the sample that sounds now: at the first samples the device asks for, since
+  // before that it may have played silence of its own for a while.
+  if (starting_.exchange(false)) wave_.MoveTo((ProgramNowUs() - epoch_us_) * kSampleRate / 1'000'000);
   KeepPaceUntil(wave_.Rendered() + count);
   wave_.Render(samples, count);
 }

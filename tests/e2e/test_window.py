@@ -141,6 +141,14 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
         self.assertEqual(program.returncode, 0, errors)
         self.assertEqual(out + errors, "", "nothing is written to the terminal")
 
+    def test_fifty_rows_in_the_8x8_font(self):
+        condensed = reference_images(self.directory, SAMPLE, "/M", "/C")
+        program = self.start(SAMPLE, "/M", "/C")
+        window = self.display.window_of("zarpoq", program)
+        wait_for_picture(self.display, window, self.directory, condensed)
+        program.kill()
+        program.wait()
+
     def test_a_resized_window_keeps_the_shape_at_a_whole_multiple_with_black_borders(self):
         more = reference_images(self.directory, SAMPLE, "/M")
         program = self.start(SAMPLE, "/M")

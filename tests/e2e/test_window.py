@@ -198,8 +198,6 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
         self.display.run("xdotool", "windowfocus", "--sync", window)
         self.display.run("xdotool", "mousemove", "--window", window, "320", "200")  # the pointer over it
         time.sleep(0.3)
-        self.display.run("xdotool", "key", "a")  # a mark: what came before it is left out
-        time.sleep(0.15)
         for action in (["click", "1"], ["click", "3"], ["click", "4"], ["click", "5"],
                        ["mousemove_relative", "--", "20", "0"], ["mousemove_relative", "--", "20", "0"],
                        ["mousemove_relative", "--", "0", "-40"], ["key", "Escape"]):
@@ -207,7 +205,8 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
             time.sleep(0.15)
         out, _ = probe.communicate(timeout=10)
         codes = [int(code) for code in out.split()]
-        codes = codes[codes.index(97) + 1:]
+        self.assertIn(513, codes)
+        codes = codes[codes.index(513):]  # the motion of bringing the pointer over the window is left out
         self.assertEqual(codes[:4], [513, 514, 515, 516], codes)
         self.assertEqual(codes[-1], 27)
         # 8 x 16 pixels a cell at scale 1: 40 pixels right are 5 columns, 40 up are 2 rows (and 8

@@ -213,7 +213,9 @@ class ListViewerInTerminal(unittest.TestCase):
 
     def test_at_the_root_there_is_no_parent_entry(self):
         with TmuxSession([ZARPOL], cwd="/") as term:
-            lines = term.wait_for("SPACE BAR")
+            # The key panel comes before the listing; the bar comes with it.
+            term.wait_until(lambda: bar(term), "the root listed with the bar")
+            lines = term.screen()
             self.assertNotIn("..", listed(lines))
             self.assertEqual(bar(term), listed(lines)[0], "the bar on the first entry")
             term.keys("Escape")

@@ -16,11 +16,12 @@
 
 namespace zarpo {
 
-// What a quick sequence does, as one effect that every such sequence has: the pen becomes
-// (pen & Keep) | Set, the row row * RowKeep + RowAdd and the column column * ColumnKeep + ColumnAdd,
-// each kept on the screen, unless the row would be below the screen's last (StayBelowRow); the rest
-// (bell, saving and restoring the cursor, clearing) is an Extra. Decoded once from the sequence's
-// bytes by the interpreter's rules, it is carried out without asking which sequence it was.
+// What a quick sequence does. A rendition makes the pen (pen & Keep) | Set, and the console takes it
+// on. Every other one has the same effect on the cursor: the row becomes row * RowKeep + RowAdd and
+// the column column * ColumnKeep + ColumnAdd, each kept on the screen, unless the row would be below
+// the screen's last (StayBelowRow); the rest (bell, saving and restoring the cursor, clearing) is an
+// Extra. Decoded once from the sequence's bytes by the interpreter's rules, it is carried out without
+// asking which sequence it was.
 struct QuickSequence {
   enum class Extra : uint8_t {
     None,
@@ -34,7 +35,7 @@ struct QuickSequence {
   };
   Extra Also = Extra::NotQuick;
   uint8_t Length = 0;  // bytes from the "[" to the final character, both included
-  bool Rendition = false;  // the console takes the pen on
+  bool Rendition = false;
   uint8_t Keep = 0xFF, Set = 0;
   uint8_t RowKeep = 1, ColumnKeep = 1;  // 0 or 1
   int16_t RowAdd = 0, ColumnAdd = 0;

@@ -130,18 +130,20 @@ bool Viewer::WriteOrdinaryBytes() {
       ++next;
       // A short run goes byte by byte; a longer one 16 bytes at a time, to the end of the block or the
       // row at most.
-      for (int short_run = 1; short_run < kShortRun && column < kScreenColumns && next < end &&
-                              classes[*next] == ByteClass::Glyph;
-           ++short_run) {
-        row_cells[++column] = Cell{*next++, attribute};
-      }
-      while (column < kScreenColumns && next < end && classes[*next] == ByteClass::Glyph &&
-             row_cells + column + 1 + GlyphRuns::kWidth <= cells_end) {
-        const int count = std::min({glyph_runs_.LeadingGlyphs(next), kScreenColumns - column, static_cast<int>(end - next)});
-        GlyphRuns::Store(row_cells + column + 1, next, count, attribute);
-        next += count;
-        column += count;
-        if (count < GlyphRuns::kWidth) break;
+      if (column < kScreenColumns && next < end && classes[*next] == ByteClass::Glyph) {
+        int short_run = 1;
+        do {
+          row_cells[++column] = Cell{*next++, attribute};
+        } while (++short_run < kShortRun && column < kScreenColumns && next < end && classes[*next] == ByteClass::Glyph);
+        while (column < kScreenColumns && next < end && classes[*next] == ByteClass::Glyph &&
+               row_cells + column + 1 + GlyphRuns::kWidth <= cells_end) {
+          const int count =
+              std::min({glyph_runs_.LeadingGlyphs(next), kScreenColumns - column, static_cast<int>(end - next)});
+          GlyphRuns::Store(row_cells + column + 1, next, count, attribute);
+          next += count;
+          column += count;
+          if (count < GlyphRuns::kWidth) break;
+        }
       }
       if (++column > kScreenColumns) {
         // On to the next row, scrolling at the bottom as the console does.
@@ -161,6 +163,13 @@ bool Viewer::WriteOrdinaryBytes() {
     }
     if (byte != kEscape) break;
     const QuickSequence& sequence = quick_sequences_.Find(next + 1);
+    if (sequence.Rendition) {
+      // The commonest sequence by far, and the simplest: it only changes the pen.
+      pen = static_cast<uint8_t>((pen & sequence.Keep) | sequence.Set);
+      attribute = pen;
+      next += 1 + sequence.Length;
+      continue;
+    }
     using Extra = QuickSequence::Extra;
     if (sequence.Also > Extra::RestoreCursor) {
       switch (sequence.Also) {
@@ -196,8 +205,6 @@ bool Viewer::WriteOrdinaryBytes() {
     const int restore = -static_cast<int>((sequence.Also == Extra::RestoreCursor) & saved_on_screen);
     column += (saved_column - column) & restore;
     row += (saved_row - row) & restore;
-    pen = static_cast<uint8_t>((pen & sequence.Keep) | sequence.Set);
-    attribute = sequence.Rendition ? pen : attribute;
     const int moved_row = std::clamp(row * sequence.RowKeep + sequence.RowAdd, 1, rows);
     const int moved_column = std::clamp(column * sequence.ColumnKeep + sequence.ColumnAdd, 1, kScreenColumns);
     const bool stay = sequence.StayBelowRow > rows;

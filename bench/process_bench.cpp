@@ -179,40 +179,47 @@ class Files {
   std::string directory_;
 };
 
-void StartUpBesideCat(benchmark::State& state) {
-  const Files files;
-  std::vector<double> viewer_ms, cat_ms;
+// The medians of two commands' wall times, run in turn; false when a run failed.
+bool InterleavedMedians(benchmark::State& state, const std::vector<std::string>& first,
+                        const std::vector<std::string>& second, double& first_ms, double& second_ms) {
+  std::vector<double> first_runs, second_runs;
   for (auto _ : state) {
     for (int pair = 0; pair < kTimedPairs; ++pair) {
-      viewer_ms.push_back(TimeRun({ZARPO_QUICK_VIEWER, "/N0", files.Plain()}));
-      cat_ms.push_back(TimeRun({"cat", files.Plain()}));
+      first_runs.push_back(TimeRun(first));
+      second_runs.push_back(TimeRun(second));
     }
   }
-  if (*std::min_element(viewer_ms.begin(), viewer_ms.end()) < 0 || *std::min_element(cat_ms.begin(), cat_ms.end()) < 0) {
+  if (*std::min_element(first_runs.begin(), first_runs.end()) < 0 ||
+      *std::min_element(second_runs.begin(), second_runs.end()) < 0) {
     state.SkipWithError("a run failed");
+    return false;
+  }
+  first_ms = Median(first_runs);
+  second_ms = Median(second_runs);
+  return true;
+}
+
+void StartUpBesideCat(benchmark::State& state) {
+  const Files files;
+  double viewer_ms = 0, cat_ms = 0;
+  if (!InterleavedMedians(state, {ZARPO_QUICK_VIEWER, "/N0", files.Plain()}, {"cat", files.Plain()}, viewer_ms, cat_ms)) {
     return;
   }
-  state.counters["viewer_ms"] = Median(viewer_ms);
-  state.counters["cat_ms"] = Median(cat_ms);
+  state.counters["viewer_ms"] = viewer_ms;
+  state.counters["cat_ms"] = cat_ms;
 }
 
 void ExitAfterTune(benchmark::State& state) {
   const Files files;
-  std::vector<double> tuned_ms, plain_ms;
-  for (auto _ : state) {
-    for (int pair = 0; pair < kTimedPairs; ++pair) {
-      tuned_ms.push_back(TimeRun({ZARPO_QUICK_VIEWER, "/N0", files.Tuned()}));
-      plain_ms.push_back(TimeRun({ZARPO_QUICK_VIEWER, "/N0", files.Plain()}));
-    }
-  }
-  if (*std::min_element(tuned_ms.begin(), tuned_ms.end()) < 0 || *std::min_element(plain_ms.begin(), plain_ms.end()) < 0) {
-    state.SkipWithError("a run failed");
+  double tuned_ms = 0, plain_ms = 0;
+  if (!InterleavedMedians(state, {ZARPO_QUICK_VIEWER, "/N0", files.Tuned()}, {ZARPO_QUICK_VIEWER, "/N0", files.Plain()},
+                          tuned_ms, plain_ms)) {
     return;
   }
-  state.counters["tuned_ms"] = Median(tuned_ms);
-  state.counters["plain_ms"] = Median(plain_ms);
+  state.counters["tuned_ms"] = tuned_ms;
+  state.counters["plain_ms"] = plain_ms;
   state.counters["tune_ms"] = kTuneMs;
-  state.counters["after_tune_ms"] = Median(tuned_ms) - Median(plain_ms) - kTuneMs;
+  state.counters["after_tune_ms"] = tuned_ms - plain_ms - kTuneMs;
 }
 
 void IdleAtPrompt(benchmark::State& state) {

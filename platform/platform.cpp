@@ -278,21 +278,10 @@ bool Platform::KeyEventWaiting() {
 }
 
 uint16_t Platform::ReadKeyEvent() {
-  if (pending_scan_ >= 0) {
-    const auto code = static_cast<uint16_t>(KeyCode::Extended + pending_scan_);
-    pending_scan_ = -1;
-    return code;
+  for (;;) {
+    const uint16_t code = ReadInputEvent();
+    if (!IsPointerOnlyCode(code)) return code;
   }
-  for (DropPointerOnlyEvents(); keys_.empty(); DropPointerOnlyEvents()) WaitForInput();
-  const uint16_t code = keys_.front();
-  keys_.pop_front();
-  return code;
-}
-
-bool Platform::InputEventWaiting() {
-  if (pending_scan_ >= 0) return true;
-  PollKeys();
-  return !keys_.empty();
 }
 
 uint16_t Platform::ReadInputEvent() {

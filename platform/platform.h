@@ -96,7 +96,6 @@ class Platform {
   uint16_t ReadKeyEvent();  // waits; character, 256 + scan code, or a mouse button code
   void FlushKeys();         // discards every waiting key, both services alike
   // Every input event, pointer motion and the wheel included (the list toolkit's reader).
-  bool InputEventWaiting();
   uint16_t ReadInputEvent();  // waits
   void DiscardWaiting(uint16_t code);  // drops every waiting event with this code
   void DiscardWaitingMotion();

@@ -51,12 +51,10 @@ std::string Browser::BrowseDirectory(std::string mask, int16_t& outcome, uint16_
                                      uint8_t NonstopDelay, uint8_t rows, uint8_t EscTranslate, bool Nonstop,
                                      bool PlayMusic, bool BlankScreen, bool PromptAfterView) {
   StartBrowse(mask, rows);
-  if (!HeapHolds(ScreenBytes())) {
+  if (!HoldScreenCopy(state_.SavedScreen)) {
     outcome = BrowseOutcome::NoMemory;
     return std::string();
   }
-  platform_.TakeMemory(ScreenBytes());
-  kit_.CopyFromScreen(state_.SavedScreen, ScreenBytes() / 2);
   state_.SavedCursor = kit_.ReadCursor();
   kit_.HideCursor();
 
@@ -104,14 +102,30 @@ void Browser::LetTheReportBeRead() {
   platform_.FlushKeys();
 }
 
+bool Browser::HoldScreenCopy(std::vector<Cell>& copy) {
+  if (!HeapHolds(ScreenBytes())) return false;
+  platform_.TakeMemory(ScreenBytes());
+  kit_.CopyFromScreen(copy, ScreenBytes() / 2);
+  return true;
+}
+
+void Browser::ReleaseScreenCopy(std::vector<Cell>& copy) {
+  platform_.GiveMemory(ScreenBytes());
+  copy.clear();
+  copy.shrink_to_fit();
+}
+
+void Browser::PutScreenCopyBack(std::vector<Cell>& copy) {
+  kit_.CopyToScreen(copy, copy.size());
+  ReleaseScreenCopy(copy);
+}
+
 void Browser::Finish() {
   if (Settings.RestoreOnExit) PutSavedScreenBack();
   kit_.PlaceCursor(state_.SavedCursor.Column, state_.SavedCursor.Row);
   kit_.SetCursorShape(state_.SavedCursor.ShapeStart, state_.SavedCursor.ShapeEnd);
   FreeList();
-  platform_.GiveMemory(ScreenBytes());
-  state_.SavedScreen.clear();
-  state_.SavedScreen.shrink_to_fit();
+  ReleaseScreenCopy(state_.SavedScreen);
 }
 
 }  // namespace zarpo

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "browser/browse_state.h"
 #include "browser/browser_settings.h"
@@ -85,11 +87,10 @@ class Browser {
   void AddFoundEntry(const struct SearchEntry& found, bool directories_pass);
   void RereadList();
   bool HandleKey(uint8_t code, int16_t& outcome);  // true when the loop is done
-  bool Pick(int16_t& outcome);
+  bool Pick();
   void StepDown(int64_t by);
   void StepUp(int64_t by);
   void PageDown();
-  void PageUp();
   void EndKey();
   void HomeKey();
   void ChooseSortKey(int key);
@@ -99,10 +100,21 @@ class Browser {
   // The handling of a typed name shared by the typed-name entry and the empty-list prompt: a mask or
   // directory is listed (1), a file name is completed and chosen (0).
   int TakeTypedName();
-  void TypedFileName(uint8_t c, int16_t& outcome, bool& done);
+  bool TypedFileName(uint8_t c);  // true when a name was chosen
   bool HeapHolds(size_t bytes) const { return platform_.LargestFreeBlock() >= bytes; }
   size_t ScreenBytes() const { return static_cast<size_t>(kit_.KitRows) * kScreenColumns * 2; }
+  // A copy of the whole screen held in the memory budget: false, and no copy, when it does not fit.
+  bool HoldScreenCopy(std::vector<Cell>& copy);
+  void ReleaseScreenCopy(std::vector<Cell>& copy);
+  void PutScreenCopyBack(std::vector<Cell>& copy);  // onto the screen, then released
   void PutSavedScreenBack();
+  // The left column of the boxes drawn over the list (help, prompts): the list's, where they fit.
+  int OverlayLeft() const { return state_.Left + 55 <= 80 ? state_.Left : 11; }
+  // The three-row box over the top of the list with its title and a field of the initial text; the
+  // screen comes back after the edit. Nothing when the screen copy does not fit or on Escape.
+  std::optional<std::string> EditInPromptBox(std::string_view title, const std::string& initial);
+  // A blinking notice on the list's first row, shown at once, before long work.
+  void ShowListNotice(std::string_view text);
   void Finish();
   void LetTheReportBeRead();
 

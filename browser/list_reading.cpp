@@ -46,9 +46,7 @@ void Browser::ReadEntries(const std::string& spec, uint8_t attributes) {
     state_.OutOfMemory = true;
     return;
   }
-  kit_.WriteAt(state_.Left + 2, state_.Separator + 1, Settings.FileFg + 128, Settings.ListBg,
-               "Reading files");
-  platform_.PresentNow();  // a long read shows its notice
+  ShowListNotice("Reading files");
   const bool directories_pass = attributes == FileAttribute::Directory;
   DirectorySearch search;
   if (search.FindFirstMatch(state_.Dir + spec, attributes, directories_pass) != SearchStatus::Found) {
@@ -94,14 +92,17 @@ const FileEntry& Browser::EntryAt(int64_t n) const {
 void Browser::SortAndShow() {
   kit_.BlankArea(state_.Left + 1, state_.Separator + 1, state_.Right - 1, state_.Bottom - 1, Settings.FileFg,
                  Settings.ListBg);
-  kit_.WriteAt(state_.Left + 2, state_.Separator + 1, Settings.FileFg + 128, Settings.ListBg,
-               "Sorting files");
-  platform_.PresentNow();  // a long sort shows its notice
+  ShowListNotice("Sorting files");
   SortList(state_.Entries, state_.ActiveKey);
   state_.First = 1;
   state_.Current = 1;
   LastFromFirst();
   RedrawPage();
+}
+
+void Browser::ShowListNotice(std::string_view text) {
+  kit_.WriteAt(state_.Left + 2, state_.Separator + 1, Settings.FileFg + 128, Settings.ListBg, text);
+  platform_.PresentNow();
 }
 
 void Browser::RereadList() {

@@ -1,6 +1,7 @@
 // Changing what is listed: splitting a typed path spec into directory and mask, going one level up,
 // the directory-and-mask dialog, the file-name entry and the prompt of an empty listing.
 
+#include <optional>
 #include <vector>
 
 #include "browser/browser.h"
@@ -57,20 +58,14 @@ void Browser::SplitPathSpec() {
   BrowseState& s = state_;
   const std::string& spec = s.Spec;
   const size_t last_slash = spec.rfind('/');
-  const size_t first_colon = spec.find(':');
-  if (last_slash == std::string::npos && first_colon == std::string::npos) {
-    s.Mask = spec;
+  if (last_slash == std::string::npos) {
+    // A bare mask, or a drive and a mask ("A:*.ANS"): there are no drives, so a drive's current
+    // directory is the start's.
+    s.Mask = spec.find(':') == 1 ? spec.substr(2) : spec;
     s.Dir = AddSlash(s.StartDir);
-  } else if (last_slash != std::string::npos && last_slash + 1 == spec.size()) {
+  } else if (last_slash + 1 == spec.size()) {
     s.Mask = "*.*";
     s.Dir = spec;
-  } else if (last_slash == std::string::npos && first_colon == 1) {
-    // A drive and a mask: there are no drives, so their current directory is the start's.
-    s.Mask = spec.substr(2);
-    s.Dir = AddSlash(s.StartDir);
-  } else if (last_slash == std::string::npos) {
-    s.Mask = spec;
-    s.Dir.clear();
   } else {
     s.Mask = spec.substr(last_slash + 1);
     s.Dir = spec.substr(0, last_slash + 1);
@@ -80,21 +75,23 @@ void Browser::SplitPathSpec() {
   s.Dir = NormalDirectory(s.Dir);
 }
 
-std::string Browser::FilenamePrompt(uint8_t c) {
-  if (!HeapHolds(ScreenBytes())) return std::string();
+std::optional<std::string> Browser::EditInPromptBox(std::string_view title, const std::string& initial) {
   std::vector<Cell> saved;
-  platform_.TakeMemory(ScreenBytes());
-  kit_.CopyFromScreen(saved, ScreenBytes() / 2);
-  const int bx = state_.Left + 55 <= 80 ? state_.Left : 11;
+  if (!HoldScreenCopy(saved)) return std::nullopt;
+  const int bx = OverlayLeft();
   kit_.DrawFilledFrame(bx, state_.Top, bx + kPromptWidth, state_.Top + 2, Settings.FrameFg, Settings.FrameBg, 2);
-  const bool empty_listing = c == 0;
-  const std::string title = empty_listing ? "  No files  - enter filename  " : "  Enter filename (or Esc)  ";
-  const std::string initial = empty_listing ? std::string() : std::string(1, static_cast<char>(c));
   kit_.WriteCenteredBetween(bx, bx + 55, state_.Top, Settings.HighlightFg, Settings.FrameBg, title);
-  const std::string edited = kit_.EditUpperLine(bx + 1, state_.Top + 1, kFieldWidth, initial);
-  kit_.CopyToScreen(saved, saved.size());
-  platform_.GiveMemory(ScreenBytes());
-  return kit_.FieldEndKey == KitCode::Escape ? std::string() : edited;
+  std::string edited = kit_.EditUpperLine(bx + 1, state_.Top + 1, kFieldWidth, initial);
+  PutScreenCopyBack(saved);
+  if (kit_.FieldEndKey == KitCode::Escape) return std::nullopt;
+  return edited;
+}
+
+std::string Browser::FilenamePrompt(uint8_t c) {
+  const bool empty_listing = c == 0;
+  const std::string_view title = empty_listing ? "  No files  - enter filename  " : "  Enter filename (or Esc)  ";
+  const std::string initial = empty_listing ? std::string() : std::string(1, static_cast<char>(c));
+  return EditInPromptBox(title, initial).value_or(std::string());
 }
 
 int Browser::TakeTypedName() {
@@ -110,11 +107,9 @@ int Browser::TakeTypedName() {
   return 0;
 }
 
-void Browser::TypedFileName(uint8_t c, int16_t& outcome, bool& done) {
-  (void)outcome;
+bool Browser::TypedFileName(uint8_t c) {
   state_.ChosenName = FilenamePrompt(c);
-  if (state_.ChosenName.empty()) return;
-  done = TakeTypedName() == 0;
+  return !state_.ChosenName.empty() && TakeTypedName() == 0;
 }
 
 int Browser::NoFilesPrompt() {
@@ -125,21 +120,11 @@ int Browser::NoFilesPrompt() {
 
 void Browser::ChangeDirectoryDialog() {
   BrowseState& s = state_;
-  if (!HeapHolds(ScreenBytes())) return;
   const std::string old_dir = s.Dir;
   const std::string old_mask = s.Mask;
-  std::vector<Cell> saved;
-  platform_.TakeMemory(ScreenBytes());
-  kit_.CopyFromScreen(saved, ScreenBytes() / 2);
-  const int bx = s.Left + 55 <= 80 ? s.Left : 11;
-  kit_.DrawFilledFrame(bx, s.Top, bx + kPromptWidth, s.Top + 2, Settings.FrameFg, Settings.FrameBg, 2);
-  kit_.WriteCenteredBetween(bx, bx + 55, s.Top, Settings.HighlightFg, Settings.FrameBg,
-                            "  Directory of Files  ");
-  const std::string edited = kit_.EditUpperLine(bx + 1, s.Top + 1, kFieldWidth, s.Dir + s.Mask);
-  kit_.CopyToScreen(saved, saved.size());
-  platform_.GiveMemory(ScreenBytes());
-  if (kit_.FieldEndKey == KitCode::Escape) return;
-  s.Spec = edited;
+  const std::optional<std::string> edited = EditInPromptBox("  Directory of Files  ", s.Dir + s.Mask);
+  if (!edited) return;
+  s.Spec = *edited;
   SplitPathSpec();
   RereadList();
   if (s.Count == 0) {

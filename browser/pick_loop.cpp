@@ -78,7 +78,7 @@ bool Browser::HandleKey(uint8_t code, int16_t& outcome) {
   switch (code) {
     case KitCode::Enter:
     case KitCode::LeftButton:
-      return Pick(outcome);
+      return Pick();
     case KitCode::Escape:
     case KitCode::RightButton:
       if (!Settings.AllowEscape) return false;
@@ -183,17 +183,11 @@ bool Browser::HandleKey(uint8_t code, int16_t& outcome) {
       if (Settings.AllowHelp) ShowHelp();
       return false;
     default:
-      if (code >= 33 && code <= 126 && Settings.AllowTyping) {
-        bool done = false;
-        TypedFileName(code, outcome, done);
-        return done;
-      }
-      return false;
+      return code >= 33 && code <= 126 && Settings.AllowTyping && TypedFileName(code);
   }
 }
 
-bool Browser::Pick(int16_t& outcome) {
-  (void)outcome;
+bool Browser::Pick() {
   if (state_.Count == 0) return false;
   const FileEntry& entry = EntryAt(state_.Current);
   if (!IsDirectoryEntry(entry)) {
@@ -320,12 +314,10 @@ void Browser::SwitchBoxHeight() {
 void Browser::ShowHelp() {
   const BrowseState& s = state_;
   const int rows = kit_.KitRows;
-  const int hx = s.Left + 55 <= 80 ? s.Left : 11;
+  const int hx = OverlayLeft();
   const int hy = s.Top + 15 <= rows ? s.Top : (rows - 15) / 2 - 1;
-  if (!HeapHolds(ScreenBytes())) return;
   std::vector<Cell> saved;
-  platform_.TakeMemory(ScreenBytes());
-  kit_.CopyFromScreen(saved, ScreenBytes() / 2);
+  if (!HoldScreenCopy(saved)) return;
   kit_.DrawFilledFrame(hx, hy, hx + kHelpWidth, hy + kHelpHeight, kHelpColour, kHelpBackground, 2);
 
   static constexpr std::array<const char*, 5> kKeyNames = {" DOS", " NAME", " EXT", " SIZE", " TIME"};
@@ -369,8 +361,7 @@ void Browser::ShowHelp() {
   }
   kit_.WriteCenteredBetween(hx, hx + 55, hy, kHelpPromptColour, Settings.FrameBg, " press any key ... ");
   kit_.ReadKeyOrMouse();
-  kit_.CopyToScreen(saved, saved.size());
-  platform_.GiveMemory(ScreenBytes());
+  PutScreenCopyBack(saved);
 }
 
 }  // namespace zarpo

@@ -54,7 +54,8 @@ const std::unordered_map<char32_t, uint8_t>& ReverseGlyphs() {
   return reverse;
 }
 
-// Decodes one UTF-8 character at text[i]; returns its length, 0 when the bytes are not valid UTF-8.
+}  // namespace
+
 size_t DecodeUtf8(std::string_view text, size_t i, char32_t& code) {
   const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
   const uint8_t lead = byte(i);
@@ -83,8 +84,6 @@ size_t DecodeUtf8(std::string_view text, size_t i, char32_t& code) {
   if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
   return length;
 }
-
-}  // namespace
 
 char32_t GlyphOf(uint8_t byte) { return kGlyphs[byte]; }
 

@@ -10,6 +10,10 @@ namespace zarpo {
 // The Unicode glyph that shows a screen byte (0 and 255 show as a blank).
 char32_t GlyphOf(uint8_t byte);
 
+// Decodes one UTF-8 character at text[i] (i < text.size()); returns its length, 0 when the bytes there
+// are not valid UTF-8 (overlong forms, surrogates and code points past U+10FFFF included).
+size_t DecodeUtf8(std::string_view text, size_t i, char32_t& code);
+
 // Appends one code point to out as UTF-8.
 void AppendUtf8(std::string& out, char32_t code);
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/message_text.h"
 #include "platform/window/png_writer.h"
 
 namespace zarpo {
@@ -71,16 +72,16 @@ void PictureRecorder::FinishPicture(const ScreenBuffer& screen, const std::strin
   const std::string path = OutputPathFor(shown_file_name);
   std::string error;
   if (path.empty()) {
-    error = "not written: " + output_ + " is one file; name a directory for several";
+    error = "not written: " + MessageName(output_) + " is one file; name a directory for several";
   } else {
     RenderPhase phase;
     phase.Ice = ice_;
     const IndexedImage image = RenderRowsImage(PictureRows(screen), face_, phase);
-    if (!WritePngFile(path, image, error)) error = "cannot write " + path + ": " + error;
+    if (!WritePngFile(path, image, error)) error = "cannot write " + MessageName(path) + ": " + error;
     else error.clear();
   }
   if (!error.empty()) {
-    std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), BaseNameOf(shown_file_name).c_str(),
+    std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(BaseNameOf(shown_file_name)).c_str(),
                  error.c_str());
     failed_ = true;
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/message_text.h"
 
 namespace zarpo {
 
@@ -62,7 +62,7 @@ const LongOption* FindLongOption(std::string_view name) {
 }
 
 // An argument as it is quoted in a message: nothing in it can act on the terminal.
-std::string Quoted(std::string_view argument) { return "\"" + PrintableText(ToScreenText(argument)) + "\""; }
+std::string Quoted(std::string_view argument) { return "\"" + MessageName(argument) + "\""; }
 
 // Applies one "--name" or "--name=value" argument; returns the error, or an empty text.
 std::string ApplyLongOption(std::string_view argument, LongOptions& options) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/headless/headless.h"
+#include "platform/message_text.h"
 #include "platform/window/picture_recorder.h"
 #include "platform/window/vga_fonts.h"
 #include "programs/quick/view_options.h"
@@ -65,7 +66,7 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
   if (recorder.Pictures() == 0) {
     // The run's own reports (a file not found, the usage screen) are on the screen nobody sees.
     std::fprintf(stderr, "%s: no file was shown, so no picture was written to %s\n", program_name.c_str(),
-                 output.c_str());
+                 MessageName(output).c_str());
     return 1;
   }
   return recorder.Failed() ? 1 : code;

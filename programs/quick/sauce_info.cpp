@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/cp437.h"
 #include "platform/disk/block_file.h"
 #include "platform/disk/directory_search.h"
+#include "platform/message_text.h"
 #include "programs/quick/view_options.h"
 
 namespace zarpo {
@@ -29,7 +29,7 @@ std::string Line(std::string_view label, const std::string& value) {
 
 std::string DateText(const std::string& date) {
   const bool digits = date.size() == 8 && date.find_first_not_of("0123456789") == std::string::npos;
-  return digits ? date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2) : PrintableText(date);
+  return digits ? date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2) : MessageCp437(date);
 }
 
 std::string TypeText(const SauceRecord& record) {
@@ -67,20 +67,20 @@ std::vector<std::string> NamedFiles(const std::string& argument) {
 }  // namespace
 
 std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord>& record) {
-  const std::string shown_name = PrintableText(ToScreenText(name));
+  const std::string shown_name = MessageName(name);
   if (!record) return shown_name + ": no SAUCE record\n";
   std::string text = shown_name + "\n";
-  text += Line("Title", PrintableText(record->Title));
-  text += Line("Author", PrintableText(record->Author));
-  text += Line("Group", PrintableText(record->Group));
+  text += Line("Title", MessageCp437(record->Title));
+  text += Line("Author", MessageCp437(record->Author));
+  text += Line("Group", MessageCp437(record->Group));
   text += Line("Date", DateText(record->Date));
   text += Line("Type", TypeText(*record));
   text += Line("Size", std::to_string(record->TypeInfo[0]) + " x " + std::to_string(record->TypeInfo[1]) +
                            " (width x lines), " + std::to_string(record->FileSize) + " bytes");
   text += Line("Flags", FlagsText(*record));
-  text += Line("Font", PrintableText(record->FontName));
+  text += Line("Font", MessageCp437(record->FontName));
   for (size_t line = 0; line < record->Comments.size(); ++line) {
-    text += Line(line == 0 ? "Comments" : "", PrintableText(record->Comments[line]));
+    text += Line(line == 0 ? "Comments" : "", MessageCp437(record->Comments[line]));
   }
   return text;
 }
@@ -92,7 +92,7 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, st
     for (const std::string& name : NamedFiles(argument)) {
       BlockFile file;
       if (file.Open(name) != BlockFile::OpenResult::Opened) {
-        std::fprintf(errors, "%s: cannot be opened\n", PrintableText(ToScreenText(name)).c_str());
+        std::fprintf(errors, "%s: cannot be opened\n", MessageName(name).c_str());
         code = 1;
         continue;
       }

@@ -55,7 +55,7 @@ void RunPsfInput(const std::string& directory, const uint8_t* data, size_t size)
 //   byte 4: the path spec's length (bits 0-4), then the spec ("*.ANS" when empty), then the keys
 //   then listings, each read of the directory taking the next (round again after the last): a
 //   count of entries, how many entries are made from them with a running number in their names
-//   (0-239 that many, 240-255 that many steps of 8,192 less 239: 65,536 at 247), and the entries (attributes, size form, time as two numbers, name length, name).
+//   (0-239 that many, 240-255 65,536 and 1,024 more a step), and the entries (attributes, size form, time as two numbers, name length, name).
 // With bit 4, the first listing's first names are made as files and directories in <directory>,
 // and the browse reads the real disk there.
 void RunListInput(const std::string& directory, const uint8_t* data, size_t size);

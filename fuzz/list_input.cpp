@@ -28,11 +28,12 @@ namespace zarpo::fuzz {
 namespace {
 
 constexpr size_t kLongestName = 255;
-// A listing's second byte: up to 239 entries made from those read, or 240-255 steps of 8,192 (65,536
-// at 247, 131,072 at 255), rare enough among random bytes that most inputs stay small and quick.
+// A listing's second byte: up to 239 entries made from those read, or from 240 on 65,536 and then
+// 1,024 more a step (80,896 at 255), rare enough among random bytes that most inputs stay quick.
 constexpr uint8_t kFirstStepByte = 240;
-constexpr size_t kGeneratedStep = 8192;
-constexpr size_t kMostEntriesOfAll = 300'000;  // over all the listings of one input
+constexpr size_t kManyEntries = 65'536;
+constexpr size_t kGeneratedStep = 1024;
+constexpr size_t kMostEntriesOfAll = 200'000;  // over all the listings of one input
 constexpr size_t kMostListings = 32;
 constexpr size_t kRealFiles = 8;
 constexpr int64_t kKeyGapMs = 100;
@@ -101,7 +102,7 @@ std::vector<std::vector<SearchEntry>> MadeUpListings(InputBytes& in) {
     const uint8_t generated_form = in.Byte();
     const size_t generated = generated_form < kFirstStepByte
                                  ? generated_form
-                                 : (generated_form - kFirstStepByte + 1) * kGeneratedStep;
+                                 : kManyEntries + (generated_form - kFirstStepByte) * kGeneratedStep;
     std::vector<SearchEntry> listing;
     for (size_t n = 0; n < read && !in.Empty(); ++n) listing.push_back(MadeUpEntry(in));
     const size_t model_count = listing.size();

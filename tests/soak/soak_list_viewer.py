@@ -61,7 +61,9 @@ class Soak:
                        "runs": 0, "returns to the directory": 0, "screen checks": 0}
         self.pointer = [40, 12]
         self.ended_runs = 0
-        self.term = TmuxSession(["sh", "-c", RUNNER, "runner", top, zarpol], cwd=directory)
+        # A sanitizer build's options reach it (a report to a file, say).
+        passed_on = {name: os.environ[name] for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if name in os.environ}
+        self.term = TmuxSession(["sh", "-c", RUNNER, "runner", top, zarpol], cwd=directory, env=passed_on)
         try:
             self.wait_for_the_runner()
         except BaseException:

@@ -23,8 +23,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The sonames that the code opens at run time, by the package that provides each: libSDL2-2.0.so.0
 # (the speaker and the window), libpng16.so.16 and libz.so.1 (--png and the window's fonts),
-# libarchive.so.13 (art packs); console-data holds the fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libpng16-16, zlib1g, libarchive13, console-data")
+# libarchive.so.13 (art packs), libX11.so.6 (the window's display connection, from the copy SDL
+# loaded); console-data holds the fonts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libx11-6, libpng16-16, zlib1g, libarchive13, console-data")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

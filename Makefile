@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 # a ~ that the shell left as it was (PREFIX=~/.local in sh) stands for the home directory
 INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
 
-.PHONY: all setup build demo test test-sanitize bench fuzz clean install uninstall
+.PHONY: all setup build demo test test-sanitize bench fuzz clean install uninstall deb
 
 all: build
 
@@ -46,6 +46,11 @@ install:
 # Removes what install put under $(DESTDIR)$(PREFIX), by the list of installed files that the build keeps.
 uninstall:
 	@./scripts/uninstall $(BUILD)/install_files.txt "$(DESTDIR)$(INSTALL_PREFIX)"
+
+# The Debian package of what was last built: $(BUILD)/zarpo_VERSION_ARCH.deb.
+deb: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@ls $(BUILD)/zarpo_*.deb
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) build-bench build-fuzz

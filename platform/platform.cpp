@@ -95,9 +95,7 @@ void Platform::AdvanceLine() {
 }
 
 void Platform::ScrollWindowUp() {
-  if (scroll_observer_ && window_top_ == 1 && window_left_ == 1 && window_right_ == kScreenColumns) {
-    scroll_observer_(&screen_.At(1, 1));
-  }
+  if (window_top_ == 1 && window_left_ == 1 && window_right_ == kScreenColumns) history_.Append(&screen_.At(1, 1));
   if (window_left_ == 1 && window_right_ == kScreenColumns) {
     // Whole rows are contiguous: one move of every row but the top one.
     Cell* top = &screen_.At(1, window_top_);

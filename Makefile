@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 # a ~ that the shell left as it was (PREFIX=~/.local in sh) stands for the home directory
 INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
 
-.PHONY: all setup build demo test test-sanitize bench fuzz clean install uninstall deb
+.PHONY: all setup build demo test test-sanitize bench fuzz clean install uninstall deb docs-pictures
 
 all: build
 
@@ -51,6 +51,11 @@ uninstall:
 deb: build
 	@cd $(BUILD) && cpack -G DEB >/dev/null
 	@ls $(BUILD)/zarpo_*.deb
+
+# The README's pictures in docs/, drawn again by the programs' own code (the same pixels while the
+# programs draw the same).
+docs-pictures: build
+	@./scripts/docs-pictures $(BUILD) docs
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) build-bench build-fuzz

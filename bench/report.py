@@ -291,6 +291,15 @@ def main():
     else:
         lines.append(("window_frame", "not measured", "<= 2 ms, all 2000 cells", False))
 
+    results = load(directory, "window_idle")
+    idle = results.get("window/idle_wakeups") if results else None
+    target = "<= 10 a second, all threads, at the final line without blinking cells"
+    if idle:
+        lines.append(("window_idle_wakeups", f"{idle['wakeups_per_second']:.2f}/s", target,
+                      idle["wakeups_per_second"] <= 10))
+    else:
+        lines.append(("window_idle_wakeups", "not measured", target, False))
+
     ratio = png(directory)
     if ratio is not None:
         lines.append(("png_vs_ansilove", f"{ratio:.2f}", "<= 0.5 x ansilove's time, whole corpus", ratio <= 0.5))

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "platform/frames.h"
+#include "platform/message_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -352,11 +353,13 @@ void Platform::PresentNow() {
 }
 
 void Platform::Fatal(const std::string& message) {
+  // The reason names files; it is printed on standard error, where no name may act on the terminal.
+  const std::string shown = MessageName(message);
   if (fatal_handler_) {
-    fatal_handler_(message);
+    fatal_handler_(shown);
     return;
   }
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", shown.c_str());
   std::exit(2);
 }
 

@@ -115,13 +115,13 @@ void DisplayConnection::ReportLost() {
 }
 
 void DisplayConnection::WaitUntil(int64_t until_us, int64_t now_us) {
-  if (socket_ >= 0 && WaitOnSocket(until_us, now_us)) return;
-  // SDL's waiting event call blocks only while video runs; without it, it would wake every
-  // millisecond for ever.
+  // Without video (shut down under the window) nothing would ever arrive, and SDL's waiting event
+  // call would wake every millisecond for ever.
   if (sdl_ == nullptr || sdl_->WasInit(SDL_INIT_VIDEO) == 0) {
     ReportLost();
     return;
   }
+  if (socket_ >= 0 && WaitOnSocket(until_us, now_us)) return;
   const int64_t wait_ms = until_us < 0 ? -1 : std::max<int64_t>(1, (until_us - now_us + 999) / 1000);
   sdl_->WaitEventTimeout(nullptr, static_cast<int>(wait_ms));
 }

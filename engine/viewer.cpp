@@ -41,12 +41,15 @@ void Viewer::TakeSauceRecord() {
   const std::optional<SauceRecord> record = ReadSauce(state_.ShownFile);
   if (record) state_.ShownFile.EndAt(record->Start);
   platform_.Display().SetIceColours(ShowsIceColours(blink_choice_, record));
+  state_.LineFeed = ChooseLineFeedRule(line_feed_choice_, state_.ShownFile);
+  newline_byte_ = state_.LineFeed == LineFeedRule::Newline ? 10 : -1;
 }
 
 void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string& FileName,
                           const std::string& CaptionText, uint16_t BaudRate, uint8_t EscTranslate,
                           bool BlankScreen) {
   platform_.StopTone();
+  platform_.History().Clear();
   state_.Aborted = false;
   state_.PromptShown = false;
   state_.EndMarkMet = false;

@@ -31,9 +31,38 @@ bool Viewer::OpenShownFile(const std::string& DirectoryPrefix, const std::string
   // A file that the post-view menu left open is closed before the next one opens.
   state_.ShownFile.Close();
   const std::string path = DirectoryPrefix + FileName;
-  open_failed_ = path.empty() || state_.ShownFile.Open(path) != BlockFile::OpenResult::Opened;
-  if (open_failed_) platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : NOT FOUND");
+  const bool from_standard_input = standard_input_next_;
+  standard_input_next_ = false;
+  BlockFile::OpenResult result = BlockFile::OpenResult::Missing;
+  if (from_standard_input) {
+    result = state_.ShownFile.OpenStandardInput();
+  } else if (!path.empty()) {
+    result = state_.ShownFile.Open(path);
+  }
+  open_failed_ = result != BlockFile::OpenResult::Opened;
+  if (open_failed_) ReportOpenFailure(path, result);
   return !open_failed_;
+}
+
+void Viewer::ReportOpenFailure(const std::string& path, BlockFile::OpenResult result) {
+  switch (result) {
+    case BlockFile::OpenResult::Encrypted:
+      ReportUnreadable(path, "ENCRYPTED");
+      break;
+    case BlockFile::OpenResult::TooLarge:
+      ReportUnreadable(path, "TOO LARGE");
+      break;
+    case BlockFile::OpenResult::Damaged:
+      ReportUnreadable(path, "DAMAGED PACK");
+      break;
+    default:
+      platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : NOT FOUND");
+  }
+}
+
+void Viewer::ReportUnreadable(const std::string& path, const std::string& reason) {
+  platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : " + reason);
+  if (unreadable_report_) unreadable_report_(path, reason);
 }
 
 // A SAUCE record at the file's end is no part of the picture; its flags may ask for iCE colours.

@@ -15,7 +15,7 @@ namespace zarpo {
 class PictureRecorder {
  public:
   // output names the PNG file, or, when it ends in "/" or is a directory, the directory that gets
-  // NAME.png for each shown file NAME.
+  // NAME.png for each shown file NAME, and PACK/PATH.png for the member at PATH inside the pack PACK.
   PictureRecorder(const VgaFace& face, std::string output);
 
   void StartPicture() { scrolled_.clear(); }

@@ -1,5 +1,7 @@
 #include "engine/viewer.h"
 
+#include <cctype>
+
 #include "engine/file_action_menu.h"
 #include "platform/cp437.h"
 
@@ -47,13 +49,13 @@ bool Viewer::OpenShownFile(const std::string& DirectoryPrefix, const std::string
 void Viewer::ReportOpenFailure(const std::string& path, BlockFile::OpenResult result) {
   switch (result) {
     case BlockFile::OpenResult::Encrypted:
-      ReportUnreadable(path, "ENCRYPTED");
+      ReportUnreadable(path, "encrypted");
       break;
     case BlockFile::OpenResult::TooLarge:
-      ReportUnreadable(path, "TOO LARGE");
+      ReportUnreadable(path, "too large");
       break;
     case BlockFile::OpenResult::Damaged:
-      ReportUnreadable(path, "DAMAGED PACK");
+      ReportUnreadable(path, "damaged pack");
       break;
     default:
       platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : NOT FOUND");
@@ -61,7 +63,9 @@ void Viewer::ReportOpenFailure(const std::string& path, BlockFile::OpenResult re
 }
 
 void Viewer::ReportUnreadable(const std::string& path, const std::string& reason) {
-  platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : " + reason);
+  std::string shown = reason;  // in capitals on the screen, as "NOT FOUND" is
+  for (char& letter : shown) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : " + shown);
   if (unreadable_report_) unreadable_report_(path, reason);
 }
 

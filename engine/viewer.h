@@ -35,7 +35,8 @@ class Viewer {
   void SetUnreadableReport(std::function<void(const std::string& path, const std::string& reason)> report) {
     unreadable_report_ = std::move(report);
   }
-  // Reports path as unreadable for the reason, on the screen as a file that cannot be opened is.
+  // Reports path as unreadable for the reason (in small letters: "damaged pack"), on the screen as a
+  // file that cannot be opened is.
   void ReportUnreadable(const std::string& path, const std::string& reason);
 
   // How the blink bit of the files shown from now on is drawn.

@@ -70,11 +70,11 @@ bool IsPackProblem(PackPlaceResult result) {
 std::string PackProblemText(PackPlaceResult problem) {
   switch (problem) {
     case PackPlaceResult::Damaged:
-      return "DAMAGED PACK";
+      return "damaged pack";
     case PackPlaceResult::NoLibrary:
-      return "PACKS CANNOT BE READ (NO LIBARCHIVE)";
+      return "packs cannot be read without libarchive";
     default:
-      return "PACK CANNOT BE OPENED";
+      return "pack cannot be opened";
   }
 }
 

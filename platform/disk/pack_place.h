@@ -21,7 +21,7 @@ namespace zarpo {
 enum class PackPlaceResult { NoPack, Found, Missing, Unopenable, Damaged, NoLibrary };
 
 // Whether the result is a pack that cannot be read (rather than a place found or not there), and
-// what a report calls it ("DAMAGED PACK", ...).
+// what a report calls it ("damaged pack", ...).
 bool IsPackProblem(PackPlaceResult result);
 std::string PackProblemText(PackPlaceResult problem);
 

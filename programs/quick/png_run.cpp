@@ -1,6 +1,5 @@
 #include "programs/quick/png_run.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "platform/headless/headless.h"
@@ -67,9 +66,7 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
   // A file that cannot be read for a reason of its own (a damaged pack, say) is a failure of the run.
   bool unreadable = false;
   viewer.SetUnreadableReport([&](const std::string& path, const std::string& reason) {
-    std::string said = reason;
-    for (char& letter : said) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(path).c_str(), said.c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(path).c_str(), reason.c_str());
     unreadable = true;
   });
   const int code = body(platform, viewer, PictureRunArguments(arguments));

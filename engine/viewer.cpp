@@ -80,6 +80,7 @@ void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string&
                           const std::string& CaptionText, uint16_t BaudRate, uint8_t EscTranslate,
                           bool BlankScreen) {
   platform_.StopTone();
+  platform_.History().Clear();
   state_.Aborted = false;
   state_.PromptShown = false;
   state_.EndMarkMet = false;

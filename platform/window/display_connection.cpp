@@ -1,6 +1,8 @@
 #include "platform/window/display_connection.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 #include <time.h>
 
@@ -28,6 +30,53 @@ constexpr int kQueuedAlready = 0;  // XEventsQueued's QueuedAlready: what Xlib h
 
 }  // namespace
 
+// XPutImage from the surface's own pixels: the request carries them, so no answer is awaited.
+struct DisplayConnection::ImageSender {
+  decltype(&XCreateImage) create_image = nullptr;
+  decltype(&XPutImage) put_image = nullptr;
+  decltype(&XFlush) flush = nullptr;
+  Display* display = nullptr;
+  Window window = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  GC gc = nullptr;
+
+  bool Load(void* xlib, Display* on, Window to) {
+    decltype(&XGetWindowAttributes) get_attributes = nullptr;
+    decltype(&XCreateGC) create_gc = nullptr;
+    if (!ResolveFunction(xlib, "XCreateImage", create_image) || !ResolveFunction(xlib, "XPutImage", put_image) ||
+        !ResolveFunction(xlib, "XFlush", flush) || !ResolveFunction(xlib, "XGetWindowAttributes", get_attributes) ||
+        !ResolveFunction(xlib, "XCreateGC", create_gc)) {
+      return false;
+    }
+    XWindowAttributes attributes{};
+    if (get_attributes(on, to, &attributes) == 0) return false;
+    display = on;
+    window = to;
+    visual = attributes.visual;
+    depth = attributes.depth;
+    gc = create_gc(on, to, 0, nullptr);
+    return gc != nullptr;
+  }
+
+  bool Send(SDL_Surface* surface, const SDL_Rect* rects, int count) {
+    // Only the layout of a 24-bit visual's 32-bit pixels is taken as it is.
+    if (depth != 24 || surface->format->BytesPerPixel != 4) return false;
+    XImage* image = create_image(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                 static_cast<char*>(surface->pixels), static_cast<unsigned>(surface->w),
+                                 static_cast<unsigned>(surface->h), 32, surface->pitch);
+    if (image == nullptr) return false;
+    for (int i = 0; i < count; ++i) {
+      put_image(display, window, gc, image, rects[i].x, rects[i].y, rects[i].x, rects[i].y,
+                static_cast<unsigned>(rects[i].w), static_cast<unsigned>(rects[i].h));
+    }
+    flush(display);
+    image->data = nullptr;  // the surface's pixels stay SDL's
+    XDestroyImage(image);
+    return true;
+  }
+};
+
 void DisplayConnection::Attach(SdlVideoLibrary& sdl, SDL_Window* window) {
   sdl_ = &sdl;
   SDL_SysWMinfo info;
@@ -48,6 +97,8 @@ void DisplayConnection::Attach(SdlVideoLibrary& sdl, SDL_Window* window) {
   }
   display_ = info.info.x11.display;
   socket_ = connection_number(display_);
+  auto sender = std::make_shared<ImageSender>();
+  if (sender->Load(xlib, info.info.x11.display, info.info.x11.window)) sender_ = sender;
   if (ResolveFunction(xlib, "XSetIOErrorHandler", set_handler) &&
       ResolveFunction(xlib, "XSetIOErrorExitHandler", set_exit_handler)) {
     set_handler(QuietIoError);
@@ -55,18 +106,22 @@ void DisplayConnection::Attach(SdlVideoLibrary& sdl, SDL_Window* window) {
   }
 }
 
+bool DisplayConnection::SendRects(SDL_Surface* surface, const SDL_Rect* rects, int count) {
+  return sender_ != nullptr && surface != nullptr && sender_->Send(surface, rects, count);
+}
+
 void DisplayConnection::ReportLost() {
   if (lost_) lost_();
 }
 
 void DisplayConnection::WaitUntil(int64_t until_us, int64_t now_us) {
-  if (socket_ >= 0 && WaitOnSocket(until_us, now_us)) return;
-  // SDL's waiting event call blocks only while video runs; without it, it would wake every
-  // millisecond for ever.
+  // Without video (shut down under the window) nothing would ever arrive, and SDL's waiting event
+  // call would wake every millisecond for ever.
   if (sdl_ == nullptr || sdl_->WasInit(SDL_INIT_VIDEO) == 0) {
     ReportLost();
     return;
   }
+  if (socket_ >= 0 && WaitOnSocket(until_us, now_us)) return;
   const int64_t wait_ms = until_us < 0 ? -1 : std::max<int64_t>(1, (until_us - now_us + 999) / 1000);
   sdl_->WaitEventTimeout(nullptr, static_cast<int>(wait_ms));
 }

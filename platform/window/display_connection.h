@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/window/sdl_video_library.h"
@@ -27,6 +28,11 @@ class DisplayConnection {
   // called, so that nothing already read is slept on.
   void WaitUntil(int64_t until_us, int64_t now_us);
 
+  // Sends rectangles of the window's surface to the display without waiting for the server to
+  // answer (SDL's own update waits for a round trip after every frame, which wakes the program a
+  // second time for each one). False where that cannot be done: the caller updates through SDL.
+  bool SendRects(SDL_Surface* surface, const SDL_Rect* rects, int count);
+
   // Ends the run when the connection is broken; called where the server's data is read.
   void ReportLost();
 
@@ -38,6 +44,8 @@ class DisplayConnection {
   int (*events_queued_)(void* display, int mode) = nullptr;  // Xlib's XEventsQueued
   void* display_ = nullptr;
   std::function<void()> lost_;
+  struct ImageSender;
+  std::shared_ptr<ImageSender> sender_;  // Xlib's image functions, where the window's visual allows
 };
 
 }  // namespace zarpo

@@ -47,23 +47,27 @@ PictureRecorder::PictureRecorder(const VgaFace& face, std::string output)
   into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
 }
 
-void PictureRecorder::TakeScrolledRow(const Cell* cells) {
-  CellRow row;
-  std::copy_n(cells, kScreenColumns, row.begin());
-  scrolled_.push_back(row);
+PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen)
+    : history_(history), screen_(screen) {
+  blank_.fill(Cell{' ', 7});
+  screen_rows_ = screen.Rows();
+  while (screen_rows_ >= 1 && IsBlankRow(&screen.At(1, screen_rows_))) --screen_rows_;
 }
 
-std::vector<CellRow> PictureRecorder::PictureRows(const ScreenBuffer& screen) const {
-  std::vector<CellRow> rows = scrolled_;
-  int last = screen.Rows();
-  while (last >= 1 && IsBlankRow(&screen.At(1, last))) --last;
-  for (int row = 1; row <= last; ++row) {
-    CellRow cells;
-    std::copy_n(&screen.At(1, row), kScreenColumns, cells.begin());
-    rows.push_back(cells);
-  }
-  if (rows.empty()) rows.push_back(CellRow{});  // a blank picture is one blank row
-  return rows;
+const Cell* PictureRows::Row(size_t index) const {
+  if (index < history_.Size()) return history_.Row(index);
+  if (screen_rows_ == 0) return blank_.data();
+  return &screen_.At(1, static_cast<int>(index - history_.Size()) + 1);
+}
+
+IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const RenderPhase& phase) {
+  IndexedPicture picture;
+  picture.Width = kScreenColumns * kGlyphWidth;
+  picture.Height = static_cast<int>(rows.Count()) * face.Height;
+  picture.FillLine = [&rows, &face, phase](int y, uint8_t* pixels) {
+    DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, y, face, phase, pixels);
+  };
+  return picture;
 }
 
 std::string PictureRecorder::OutputPathFor(const std::string& shown_file_name) {
@@ -87,8 +91,8 @@ std::string PictureRecorder::OutputPathFor(const std::string& shown_file_name) {
   return path + '/' + inner_path.substr(start) + ".png";
 }
 
-void PictureRecorder::FinishPicture(const ScreenBuffer& screen, const std::string& shown_file_name,
-                                    const std::string& program_name) {
+void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBuffer& screen,
+                                    const std::string& shown_file_name, const std::string& program_name) {
   if (into_directory_ && pictures_ == 0 && !IsDirectory(output_)) mkdir(output_.c_str(), 0777);
   const std::string path = OutputPathFor(shown_file_name);
   std::string error;
@@ -97,18 +101,22 @@ void PictureRecorder::FinishPicture(const ScreenBuffer& screen, const std::strin
   } else if (path.empty()) {
     error = "not written: " + MessageName(output_) + " is one file; name a directory for several";
   } else {
+    const PictureRows rows(history, screen);
     RenderPhase phase;
     phase.Ice = ice_;
-    const IndexedImage image = RenderRowsImage(PictureRows(screen), face_, phase);
-    if (!WritePngFile(path, image, error)) error = "cannot write " + MessageName(path) + ": " + error;
-    else error.clear();
+    if (history.Taken() > history.Size() || rows.Count() > kMaxPictureRows) {
+      error = "not written: the picture is taller than " + std::to_string(kMaxPictureRows) + " rows";
+    } else if (!WritePngFile(path, PictureOfRows(rows, face_, phase), error)) {
+      error = "cannot write " + MessageName(path) + ": " + error;
+    } else {
+      error.clear();
+    }
   }
   if (!error.empty()) {
     std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(BaseNameOf(shown_file_name)).c_str(),
                  error.c_str());
     failed_ = true;
   }
-  scrolled_.clear();
 }
 
 }  // namespace zarpo

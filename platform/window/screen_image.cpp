@@ -1,11 +1,24 @@
 #include "platform/window/screen_image.h"
 
+#include <cstring>
+
 namespace zarpo {
 
 namespace {
 
 const std::array<uint8_t, 16> kIndexPalette =
     PaletteAs<uint8_t>([](size_t index) { return static_cast<uint8_t>(index); });
+
+// For each byte of glyph bits, its eight pixels as a mask of whole bytes, the leftmost first.
+const std::array<uint64_t, 256> kBitMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (size_t bits = 0; bits < masks.size(); ++bits) {
+    uint8_t bytes[kGlyphWidth];
+    for (int x = 0; x < kGlyphWidth; ++x) bytes[x] = (bits & (0x80u >> x)) != 0 ? 0xFF : 0x00;
+    std::memcpy(&masks[bits], bytes, sizeof bytes);
+  }
+  return masks;
+}();
 
 IndexedImage BlankImage(int rows, const VgaFace& face) {
   IndexedImage image;
@@ -35,13 +48,24 @@ IndexedImage RenderScreenImage(const ScreenBuffer& screen, const VgaFace& face, 
   return image;
 }
 
+void DrawRowsLine(const CellRowSource& row_at, int y, const VgaFace& face, const RenderPhase& phase,
+                  uint8_t* pixels) {
+  const Cell* cells = row_at(static_cast<size_t>(y / face.Height));
+  const int line = y % face.Height;
+  constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+  for (int column = 0; column < kScreenColumns; ++column, pixels += kGlyphWidth) {
+    const CellColours colours = ColoursOf(cells[column].Attribute, phase);
+    const uint64_t mask = kBitMasks[face.Glyph(cells[column].Character)[line]];
+    const uint64_t eight = ((colours.Foreground * kEveryByte) & mask) | ((colours.Background * kEveryByte) & ~mask);
+    std::memcpy(pixels, &eight, sizeof eight);
+  }
+}
+
 IndexedImage RenderRowsImage(const std::vector<CellRow>& rows, const VgaFace& face, const RenderPhase& phase) {
   IndexedImage image = BlankImage(static_cast<int>(rows.size()), face);
-  for (size_t row = 0; row < rows.size(); ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      DrawCell(face, rows[row][static_cast<size_t>(column - 1)], phase, nullptr, kIndexPalette,
-               CellCorner(image, column, static_cast<int>(row) + 1, face), static_cast<size_t>(image.Width));
-    }
+  const CellRowSource row_at = [&rows](size_t index) { return rows[index].data(); };
+  for (int y = 0; y < image.Height; ++y) {
+    DrawRowsLine(row_at, y, face, phase, image.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.Width));
   }
   return image;
 }

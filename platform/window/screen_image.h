@@ -3,7 +3,9 @@
 // or rows of cells one after another (a picture longer than the screen), as images of palette indices.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/screen.h"
@@ -19,12 +21,16 @@ struct IndexedImage {
   uint8_t At(int x, int y) const { return Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)]; }
 };
 
-using CellRow = std::array<Cell, kScreenColumns>;
-
 // The screen's rows in the face, with the cursor where it is visible.
 IndexedImage RenderScreenImage(const ScreenBuffer& screen, const VgaFace& face, const RenderPhase& phase);
 
 // Rows of cells one below the other, without a cursor.
 IndexedImage RenderRowsImage(const std::vector<CellRow>& rows, const VgaFace& face, const RenderPhase& phase);
+
+// Draws pixel line y of rows of cells one below the other, without a cursor, into pixels (a line
+// of kScreenColumns * kGlyphWidth palette indices); row_at(index) gives the cells of a row.
+using CellRowSource = std::function<const Cell*(size_t index)>;
+void DrawRowsLine(const CellRowSource& row_at, int y, const VgaFace& face, const RenderPhase& phase,
+                  uint8_t* pixels);
 
 }  // namespace zarpo

@@ -208,14 +208,18 @@ void WindowBackend::ShowLines(int first, int end) {
   if (scale < 1 || target.w != kPictureWidth * scale || picture_height_ != kPictureHeight) {
     SDL_Rect whole = target;
     sdl_.UpperBlitScaled(picture_, nullptr, surface, &whole);
-    sdl_.UpdateWindowSurfaceRects(window_, &target, 1);
+    SendRects(surface, &target, 1);
     return;
   }
   SDL_Rect source{0, first, kPictureWidth, end - first};
   SDL_Rect lines{target.x, target.y + first * scale, target.w, (end - first) * scale};
   const SDL_Rect sent = lines;
   sdl_.UpperBlitScaled(picture_, &source, surface, &lines);
-  sdl_.UpdateWindowSurfaceRects(window_, &sent, 1);
+  SendRects(surface, &sent, 1);
+}
+
+void WindowBackend::SendRects(SDL_Surface* surface, const SDL_Rect* rects, int count) {
+  if (!connection_.SendRects(surface, rects, count)) sdl_.UpdateWindowSurfaceRects(window_, rects, count);
 }
 
 void WindowBackend::RefreshBlinking() {

@@ -65,6 +65,7 @@ class WindowBackend : public Backend {
 
   void DrawFrame();                 // the changed cells into the picture, then into the window
   void ShowLines(int first, int end);  // picture lines into the window, letterboxed
+  void SendRects(SDL_Surface* surface, const SDL_Rect* rects, int count);  // the surface to the display
   bool TakePictureHeight(int height);
   void RefreshBlinking();    // draws again when the blink cycle turned
   int64_t NextPhaseChangeUs(int64_t now_us) const;

@@ -53,16 +53,18 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
   PictureBackend backend(recorder);
   backend.SetLogTones(false);
   Platform platform(backend, backend);
-  platform.SetScrollObserver([&recorder](const Cell* row) { recorder.TakeScrolledRow(row); });
+  // The whole picture is kept; a taller one than can be written shows that it was cut.
+  platform.History().SetLimit(kMaxPictureRows);
   platform.SetFatalHandler([&](const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), message.c_str());
     std::exit(2);
   });
   Viewer viewer(platform);
   viewer.SetBlinkChoice(blink);
-  viewer.SetDisplayHooks([&recorder] { recorder.StartPicture(); },
-                         [&] { recorder.FinishPicture(platform.Screen(), viewer.State().ShownDirectory + viewer.State().ShownFileName,
-                                                 program_name); });
+  viewer.SetDisplayHooks({}, [&] {
+    recorder.FinishPicture(platform.History(), platform.Screen(),
+                           viewer.State().ShownDirectory + viewer.State().ShownFileName, program_name);
+  });
   // A file that cannot be read for a reason of its own (a damaged pack, say) is a failure of the run.
   bool unreadable = false;
   viewer.SetUnreadableReport([&](const std::string& path, const std::string& reason) {

@@ -23,10 +23,11 @@ namespace zarpo {
 std::optional<std::string> SystemCurrentDirectory();
 
 // The matches of one directory search (DirectorySearch) in the order it finds them: none when the
-// directory cannot be read.
-std::vector<SearchEntry> SearchMatches(const std::string& filespec, uint8_t attributes, bool directories_only);
-using MatchSearch =
-    std::function<std::vector<SearchEntry>(const std::string& filespec, uint8_t attributes, bool directories_only)>;
+// directory cannot be read. packs keeps the packs read for the next search.
+std::vector<SearchEntry> SearchMatches(const std::string& filespec, uint8_t attributes, bool directories_only,
+                                       PackShelf* packs);
+using MatchSearch = std::function<std::vector<SearchEntry>(const std::string& filespec, uint8_t attributes,
+                                                           bool directories_only, PackShelf* packs)>;
 
 class Browser {
  public:
@@ -97,6 +98,7 @@ class Browser {
   void RereadList();
   bool HandleKey(uint8_t code, int16_t& outcome);  // true when the loop is done
   bool Pick();
+  bool PackCanBeListed(const std::string& pack);  // false, after a report, for a pack that cannot be read
   void StepDown(int64_t by);
   void StepUp(int64_t by);
   void PageDown();

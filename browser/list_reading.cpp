@@ -41,9 +41,10 @@ void Browser::ReadDirectory() {
   }
 }
 
-std::vector<SearchEntry> SearchMatches(const std::string& filespec, uint8_t attributes, bool directories_only) {
+std::vector<SearchEntry> SearchMatches(const std::string& filespec, uint8_t attributes, bool directories_only,
+                                       PackShelf* packs) {
   std::vector<SearchEntry> matches;
-  DirectorySearch search;
+  DirectorySearch search(packs);
   for (int status = search.FindFirstMatch(filespec, attributes, directories_only); status == SearchStatus::Found;
        status = search.FindNextMatch()) {
     matches.push_back(search.Match());
@@ -58,7 +59,8 @@ void Browser::ReadEntries(const std::string& spec, uint8_t attributes) {
   }
   ShowListNotice("Reading files");
   const bool directories_pass = attributes == FileAttribute::Directory;
-  const std::vector<SearchEntry> matches = FindMatches(state_.Dir + spec, attributes, directories_pass);
+  const std::vector<SearchEntry> matches =
+      FindMatches(state_.Dir + spec, attributes, directories_pass, &state_.Packs);
   for (size_t at = 0; at < matches.size(); ++at) {
     if (at > 0 && !HeapHolds(kNodeBytes)) {
       state_.OutOfMemory = true;
@@ -74,6 +76,7 @@ void Browser::AddFoundEntry(const SearchEntry& found, bool directories_pass) {
   if (found.Name == ".." && state_.Dir == "/") return;  // a root has no parent to go to
   FileEntry entry = MakeFileEntry(found.Name, found.Attributes, found.Size, found.PackedTime);
   entry.DosIndex = static_cast<uint64_t>(state_.Count) + 1;
+  entry.IsPack = found.IsPack;
   platform_.TakeMemory(kNodeBytes);
   state_.Entries.push_back(std::move(entry));
   state_.TotalBytes += found.Size;

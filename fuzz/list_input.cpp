@@ -228,12 +228,14 @@ void RunListInput(const std::string& directory, const uint8_t* data, size_t size
   browser.CurrentDirectory = [&start]() -> std::optional<std::string> { return start; };
   if (header.RealDisk) {
     MakeRealEntries(directory, {disk.FindMatches("*", 0xFF, false)});
-    browser.FindMatches = [&directory](const std::string& filespec, uint8_t attributes, bool directories_only) {
-      return filespec.starts_with(directory) ? SearchMatches(filespec, attributes, directories_only)
+    browser.FindMatches = [&directory](const std::string& filespec, uint8_t attributes, bool directories_only,
+                                       PackShelf* packs) {
+      return filespec.starts_with(directory) ? SearchMatches(filespec, attributes, directories_only, packs)
                                              : std::vector<SearchEntry>();
     };
   } else {
-    browser.FindMatches = [&disk](const std::string& filespec, uint8_t attributes, bool directories_only) {
+    browser.FindMatches = [&disk](const std::string& filespec, uint8_t attributes, bool directories_only,
+                                  PackShelf*) {
       return disk.FindMatches(filespec, attributes, directories_only);
     };
   }

@@ -9,11 +9,14 @@ desktop entries and the MIME type pass their validators."""
 import filecmp
 import glob
 import gzip
+import io
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import unittest
 
@@ -152,7 +155,8 @@ def package_of(soname):
     return f"lib{name}{'-' if name[-1].isdigit() else ''}{version}".lower()
 
 
-@unittest.skipUnless(all(shutil.which(tool) for tool in PACKAGING_TOOLS), "Debian's packaging tools are missing")
+@unittest.skipUnless(all(shutil.which(tool) for tool in PACKAGING_TOOLS) and (os.getuid() == 0 or shutil.which("fakeroot")),
+                     "Debian's packaging tools are missing")
 class DebianPackage(unittest.TestCase):
     """The package that make deb builds, made once from the programs already built."""
 
@@ -180,9 +184,10 @@ class DebianPackage(unittest.TestCase):
         self.assertTrue(all(line.split()[1] == "root/root" for line in listing), listing)
         self.assertEqual(self.field("Package"), "zarpo")
         self.assertEqual(self.field("Version"), VERSION)
-        with gzip.open(os.path.join(self.directory, "_CPack_Packages", "Linux", "DEB",
-                                    f"zarpo-{VERSION}-Linux", "usr/share/doc/zarpo/changelog.gz"), "rt") as log:
-            self.assertTrue(log.readline().startswith(f"zarpo ({VERSION}) "), "the changelog's latest entry")
+        archive = subprocess.run(["dpkg-deb", "--fsys-tarfile", self.package], capture_output=True, check=True).stdout
+        with tarfile.open(fileobj=io.BytesIO(archive)) as files:
+            changelog = gzip.decompress(files.extractfile("./usr/share/doc/zarpo/changelog.gz").read()).decode()
+        self.assertTrue(changelog.startswith(f"zarpo ({VERSION}) "), "the changelog's latest entry")
 
     def test_depends_name_every_loaded_library(self):
         depends = {re.split(r"[\s(]", alternative.strip())[0]
@@ -229,6 +234,24 @@ class DesktopFiles(unittest.TestCase):
             self.skipTest("xmllint is missing")
         result = run(["xmllint", "--noout", os.path.join(SOURCE, "desktop/zarpo.xml")])
         self.assertEqual((result.returncode, result.stderr), (0, ""))
+
+    def test_entries_run_the_viewers_as_described(self):
+        """Each entry's command, run by the shell as a launcher would, with stand-ins for the programs
+        that tell where they ran and with what."""
+        with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as bin_directory:
+            for program in ("zarpol", "zarpoq"):
+                stand_in = os.path.join(bin_directory, program)
+                with open(stand_in, "w") as script:
+                    script.write('#!/bin/sh\necho "$(pwd) $*"\n')
+                os.chmod(stand_in, 0o755)
+            chosen = os.path.join(home, "art dir", "a b.ANS")
+            environment = dict(os.environ, HOME=home, PATH=bin_directory + os.pathsep + os.environ["PATH"])
+            for entry, expected in (("zarpol", f"{home} --window"), ("zarpoq", f"/ --window -- {chosen}")):
+                with self.subTest(entry=entry), open(os.path.join(SOURCE, "desktop", entry + ".desktop")) as lines:
+                    command = next(line[5:].strip() for line in lines if line.startswith("Exec="))
+                    command = command.replace("%f", shlex.quote(chosen))
+                    result = run(["sh", "-c", command], cwd="/", env=environment)
+                    self.assertEqual(result.stdout, expected + "\n", result.stderr)
 
     @unittest.skipUnless(shutil.which("update-mime-database"), "shared-mime-info is missing")
     def test_mime_type_names_art_files_in_any_case(self):

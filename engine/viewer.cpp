@@ -41,6 +41,8 @@ void Viewer::TakeSauceRecord() {
   const std::optional<SauceRecord> record = ReadSauce(state_.ShownFile);
   if (record) state_.ShownFile.EndAt(record->Start);
   platform_.Display().SetIceColours(ShowsIceColours(blink_choice_, record));
+  state_.LineFeed = ChooseLineFeedRule(line_feed_choice_, state_.ShownFile);
+  newline_byte_ = state_.LineFeed == LineFeedRule::Newline ? 10 : -1;
 }
 
 void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string& FileName,

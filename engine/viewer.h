@@ -29,6 +29,8 @@ class Viewer {
 
   // How the blink bit of the files shown from now on is drawn.
   void SetBlinkChoice(BlinkChoice choice) { blink_choice_ = choice; }
+  // How the line feed rule of the files shown from now on is chosen.
+  void SetLineFeedChoice(LineFeedChoice choice) { line_feed_choice_ = choice; }
 
   const DisplayState& State() const { return state_; }
   // Whether the last ViewAnsiFile could not open its file (and reported it).
@@ -80,6 +82,8 @@ class Viewer {
   bool BringInNextBytes();
   void ApplyPen();
   bool IsEscSubstitute(uint8_t byte) const;
+  bool IsPageMarkAt(int index);
+  void WriteConsoleByte(uint8_t byte);
 
   // Pacing, keys and closing.
   void SetUpPacing(uint16_t BaudRate);
@@ -95,6 +99,8 @@ class Viewer {
   bool read_failed_ = false;
   bool open_failed_ = false;
   BlinkChoice blink_choice_ = BlinkChoice::AsFileAsks;
+  LineFeedChoice line_feed_choice_ = LineFeedChoice::Auto;
+  int newline_byte_ = -1;  // 10 under the newline rule: the byte that goes to column 1 first
   // How an unpaced display may take each byte without a step of its own.
   enum class ByteClass : uint8_t { Glyph, ConsoleControl, NeedsStep };
   std::array<ByteClass, 256> byte_class_{};

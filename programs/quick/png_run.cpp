@@ -42,7 +42,7 @@ std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arg
 
 int RunPicturesToPng(const std::string& program_name, const std::string& output,
                      const std::vector<std::string>& arguments, const ProgramBody& body,
-                     BlinkChoice blink, const std::string& font_directory) {
+                     BlinkChoice blink, const std::string& font_directory, LineFeedChoice line_feed) {
   std::string error;
   const std::optional<VgaFonts> fonts = LoadVgaFonts(font_directory, error);
   if (!fonts) {
@@ -61,6 +61,7 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
   });
   Viewer viewer(platform);
   viewer.SetBlinkChoice(blink);
+  viewer.SetLineFeedChoice(line_feed);
   viewer.SetDisplayHooks({}, [&] {
     recorder.FinishPicture(platform.History(), platform.Screen(), viewer.State().ShownFileName, program_name);
   });

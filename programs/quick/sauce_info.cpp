@@ -85,7 +85,8 @@ std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord
   return text;
 }
 
-int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* errors) {
+int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* errors,
+                   LineFeedChoice line_feed) {
   int code = 0;
   for (const std::string& argument : arguments) {
     if (IsSwitch(argument)) continue;
@@ -96,8 +97,11 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, st
         code = 1;
         continue;
       }
+      const std::optional<SauceRecord> record = ReadSauce(file);
+      if (record) file.EndAt(record->Start);
+      const LineFeedRule rule = ChooseLineFeedRule(line_feed, file);
       file.Close();
-      const std::string text = SauceInfoText(name, ReadSauce(name));
+      const std::string text = SauceInfoText(name, record) + Line("Line feed", LineFeedRuleText(line_feed, rule));
       std::fwrite(text.data(), 1, text.size(), out);
     }
   }

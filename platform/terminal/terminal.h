@@ -7,9 +7,11 @@
 // key is, the screen as text for the end of the run); they need no terminal.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -174,6 +176,7 @@ class TerminalBackend : public Backend {
   std::function<void()> before_break_exit_;
   TerminalBackend() = default;
   bool Open(PaletteChoice palette, std::string& error);
+  bool OpenControllingTerminal(std::string& error);
   void ChooseColours(PaletteChoice palette);
   void DefineExtraKeys();
 
@@ -232,6 +235,8 @@ class TerminalBackend : public Backend {
   void Flush();
 
   ::screen* session_ = nullptr;
+  FILE* keys_file_ = nullptr;         // the controlling terminal, when standard input is not it
+  int keys_descriptor_ = STDIN_FILENO;  // where the keys are read
   bool active_ = false;
   TerminalLook look_{ColourMode::Monochrome, false};
   bool look_changed_ = false;  // every cell must be drawn anew at the next presenting

@@ -192,7 +192,7 @@ bool TerminalBackend::WaitForTerminalInput(int64_t wait_until_us) {
     limit = &timeout;
   }
   pollfd terminal{};
-  terminal.fd = STDIN_FILENO;
+  terminal.fd = keys_descriptor_;
   terminal.events = POLLIN;
   const int ready = ppoll(&terminal, 1, limit, nullptr);
   CheckBreak();

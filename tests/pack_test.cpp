@@ -290,6 +290,43 @@ TEST(PackBrowsing, APackIsListedAsADirectoryEnteredAndLeft) {
   EXPECT_EQ(rig.browser.State().ChosenName, rig.dir.Path() + "acid-0796.zip/LOGO.ANS");
 }
 
+TEST(PackBrowsing, TypedPathsPassThroughPacksInTheUpperCasingField) {
+  BrowserRig rig;
+  rig.dir.Write("acid-0796.zip", MakePack("zip", ArtPackEntries()));
+  rig.List();
+  int64_t at_ms = rig.platform.NowMs();
+  auto keys = [&](const std::vector<uint16_t>& codes) {
+    for (const uint16_t code : codes) rig.backend.ScheduleKey(at_ms += 100, code);
+  };
+  auto type = [&](const std::string& text) { keys(std::vector<uint16_t>(text.begin(), text.end())); };
+  auto loop = [&] {
+    int16_t outcome = BrowseOutcome::Chosen;
+    rig.browser.PickLoop(outcome);
+    return outcome;
+  };
+  std::string upper = rig.dir.Path();
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // Alt+C: the field holds directory and mask; "*.ANS" rubbed out and a path into the pack typed.
+  keys({ExtendedKey(Scan::AltLetter['C' - 'A'])});
+  keys(std::vector<uint16_t>(5, 8));
+  type("acid-0796.zip/sub/*.ans");
+  keys({13});
+  EXPECT_EQ(loop(), BrowseOutcome::Escaped);
+  EXPECT_EQ(rig.browser.State().Dir, upper + "ACID-0796.ZIP/SUB/");
+  EXPECT_EQ(rig.Names(), (std::vector<std::string>{"..", "X.ANS"}));
+  // A typed name: a directory inside the inner pack is listed, a whole path picks the member.
+  type(rig.dir.Path() + "acid-0796.zip/inner.zip/");
+  keys({13});
+  EXPECT_EQ(loop(), BrowseOutcome::Escaped);
+  EXPECT_EQ(rig.Names(), (std::vector<std::string>{"..", "IN.ANS", "DEEP.ZIP"}));
+  type(rig.dir.Path() + "acid-0796.zip/logo.ans");
+  keys({13});
+  EXPECT_EQ(loop(), BrowseOutcome::Chosen);
+  EXPECT_EQ(rig.browser.State().ChosenName, upper + "ACID-0796.ZIP/LOGO.ANS");
+  BlockFile file;
+  EXPECT_EQ(file.Open(rig.browser.State().ChosenName), BlockFile::OpenResult::Opened);
+}
+
 TEST(PackFilespecs, APackStandsForItsRootArtInNameOrder) {
   TempDir dir;
   dir.Write("b.ans", "b");

@@ -88,6 +88,7 @@ class Browser {
   void RereadList();
   bool HandleKey(uint8_t code, int16_t& outcome);  // true when the loop is done
   bool Pick();
+  bool PackCanBeListed(const std::string& pack);  // false, after a report, for a pack that cannot be read
   void StepDown(int64_t by);
   void StepUp(int64_t by);
   void PageDown();

@@ -48,7 +48,7 @@ void Browser::ReadEntries(const std::string& spec, uint8_t attributes) {
   }
   ShowListNotice("Reading files");
   const bool directories_pass = attributes == FileAttribute::Directory;
-  DirectorySearch search;
+  DirectorySearch search(&state_.Packs);
   if (search.FindFirstMatch(state_.Dir + spec, attributes, directories_pass) != SearchStatus::Found) {
     return;
   }
@@ -69,6 +69,7 @@ void Browser::AddFoundEntry(const SearchEntry& found, bool directories_pass) {
   if (found.Name == ".." && state_.Dir == "/") return;  // a root has no parent to go to
   FileEntry entry = MakeFileEntry(found.Name, found.Attributes, found.Size, found.PackedTime);
   entry.DosIndex = static_cast<uint64_t>(state_.Count) + 1;
+  entry.IsPack = found.IsPack;
   platform_.TakeMemory(kNodeBytes);
   state_.Entries.push_back(std::move(entry));
   state_.TotalBytes += found.Size;

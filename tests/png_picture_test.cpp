@@ -315,6 +315,26 @@ TEST(PictureRun, APictureOfMoreThanAMillionLinesIsWrittenWholeAndOneOfMoreThanAM
   EXPECT_EQ(EntriesIn(run.dir.Path() + "out"), 0u) << "no file is left";
 }
 
+TEST(PictureRun, ALineFeedAloneGoesToColumnOneUnlessThePcRuleIsChosen) {
+  if (!HaveConsoleData()) GTEST_SKIP() << "console-data is not installed";
+  PictureRun run;
+  const std::string art = run.dir.Write("lf.ans", "\xdb\n\xdb\n");  // full blocks
+  for (const auto& [choice, block_x] : {std::pair{LineFeedChoice::Auto, 0}, std::pair{LineFeedChoice::Pc, 8}}) {
+    const std::string output = run.dir.Path() + "lf.png";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunPicturesToPng("zarpoq", output, {art}, RunQuickViewer, BlinkChoice::AsFileAsks,
+                               kConsoleFontDirectory, choice),
+              0);
+    testing::internal::GetCapturedStderr();
+    const auto picture = ReadPng(output);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->Height, 2 * 16);
+    const auto grey = [&](int x, int y) { return picture->Pixels[static_cast<size_t>((y * 640 + x) * 3)] != 0; };
+    EXPECT_TRUE(grey(block_x + 4, 24)) << "the second block";
+    EXPECT_FALSE(grey(8 - block_x + 4, 24)) << "nothing beside it";
+  }
+}
+
 TEST(PictureRun, PictureArgumentsReplaceTheSwitchesThatWaitOrPlay) {
   EXPECT_EQ(PictureRunArguments({"a.ans", "/s2400", "/N5", "/m", "/F", "/B", "/T27", "/x/y.ans"}),
             (std::vector<std::string>{"a.ans", "/B", "/T27", "/x/y.ans", "/N0", "/M"}));

@@ -218,9 +218,12 @@ TEST(Sauce, InfoPrintsEachNamedFileOrSaysItHasNoRecord) {
                            "  Flags:      1 (iCE colours, legacy letter spacing, legacy aspect ratio)\n"
                            "  Font:       IBM VGA\n"
                            "  Comments:   drawn for the harbour pack\n"
-                           "              with thanks\n" +
-                               dir.Path() + "plain.ans: no SAUCE record\n" + dir.Path() +
-                               "tiny.ans: no SAUCE record\n");
+                           "              with thanks\n"
+                           "  Line feed:  pc (a CR or no LF in its first 64 KiB: LF only moves down)\n" +
+                               dir.Path() + "plain.ans: no SAUCE record\n" +
+                               "  Line feed:  pc (a CR or no LF in its first 64 KiB: LF only moves down)\n" +
+                               dir.Path() + "tiny.ans: no SAUCE record\n" +
+                               "  Line feed:  pc (a CR or no LF in its first 64 KiB: LF only moves down)\n");
   EXPECT_EQ(contents(errors), dir.Path() + "missing.ans: cannot be opened\n");
   EXPECT_EQ(code, 1);
 }

@@ -17,7 +17,7 @@ namespace zarpo {
 // DisplayBackend: a Backend with NowUs, SetBeforeBreakExit and Shutdown.
 template <typename DisplayBackend>
 int RunOnDisplay(DisplayBackend& display, const std::string& program_name, const std::vector<std::string>& arguments,
-                 const ProgramBody& body, BlinkChoice blink) {
+                 const ProgramBody& body, BlinkChoice blink, LineFeedChoice line_feed = LineFeedChoice::Auto) {
   std::unique_ptr<Speaker> speaker = OpenSpeaker([&display] { return display.NowUs(); });
   display.SetBeforeBreakExit([&speaker] { speaker.reset(); });
   Platform platform(display, *speaker);
@@ -29,6 +29,7 @@ int RunOnDisplay(DisplayBackend& display, const std::string& program_name, const
   });
   Viewer viewer(platform);
   viewer.SetBlinkChoice(blink);
+  viewer.SetLineFeedChoice(line_feed);
   const int code = body(platform, viewer, arguments);
   platform.PresentNow();
   speaker.reset();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/line_feed.h"
 #include "engine/sauce.h"
 #include "platform/terminal/palette_choice.h"
 
@@ -18,6 +19,7 @@ struct LongOptions {
   bool Info = false;  // print the SAUCE records of the named files instead of showing them
   PaletteChoice Palette = PaletteChoice::Automatic;
   BlinkChoice Blink = BlinkChoice::AsFileAsks;
+  LineFeedChoice LineFeed = LineFeedChoice::Auto;
   bool Window = false;  // show the screen in a desktop window
   int Scale = 0;        // the window's size in whole multiples of 640x400; 0: the largest that fits
   std::string Png;      // not empty: write each file's picture as a PNG there instead of showing it

@@ -49,7 +49,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     std::printf("%s %s\n", program_name.c_str(), ZARPO_VERSION);
     return 0;
   }
-  if (options.Info) return PrintSauceInfo(line.Arguments, stdout, stderr);
+  if (options.Info) return PrintSauceInfo(line.Arguments, stdout, stderr, options.LineFeed);
   if (!options.Png.empty()) {
     // Only the quick viewer comes to an end by itself; a slide show and a pick list wait for the user.
     if (program != Program::Quick) {
@@ -57,10 +57,11 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
       return kRefusedCommandLine;
     }
     return RunPicturesToPng(program_name, options.Png, line.Arguments, body, options.Blink,
-                            kConsoleFontDirectory);
+                            kConsoleFontDirectory, options.LineFeed);
   }
   if (options.Window) {
-    return RunInWindow(program_name, options.Scale, line.Arguments, body, options.Blink, kConsoleFontDirectory);
+    return RunInWindow(program_name, options.Scale, line.Arguments, body, options.Blink, kConsoleFontDirectory,
+                       options.LineFeed);
   }
 
   std::string error;
@@ -69,7 +70,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;
   }
-  return RunOnDisplay(*terminal, program_name, line.Arguments, body, options.Blink);
+  return RunOnDisplay(*terminal, program_name, line.Arguments, body, options.Blink, options.LineFeed);
 }
 
 }  // namespace zarpo

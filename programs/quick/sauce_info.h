@@ -1,5 +1,6 @@
 #pragma once
-// --info: the SAUCE records of the named files as text, for standard output. Every byte of a record
+// --info: the SAUCE records of the named files as text, for standard output, and the line feed rule
+// each file is shown with. Every byte of a record
 // and of a name is shown as its glyph, control bytes as "?", so that no record can act on the terminal.
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/line_feed.h"
 #include "engine/sauce.h"
 
 namespace zarpo {
@@ -18,6 +20,8 @@ std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord
 // Prints the records of the files that the arguments name (wildcards match as in a directory search;
 // switches are passed over). A file that cannot be opened is named on errors. Returns the exit code:
 // 0, or 1 when a file could not be opened.
-int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* errors);
+// After each file's record, the line feed rule that the choice gives it.
+int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* errors,
+                   LineFeedChoice line_feed = LineFeedChoice::Auto);
 
 }  // namespace zarpo

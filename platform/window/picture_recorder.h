@@ -41,7 +41,7 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
 class PictureRecorder {
  public:
   // output names the PNG file, or, when it ends in "/" or is a directory, the directory that gets
-  // NAME.png for each shown file NAME.
+  // NAME.png for each shown file NAME, and PACK/PATH.png for the member at PATH inside the pack PACK.
   PictureRecorder(const VgaFace& face, std::string output);
 
   void SetIce(bool ice) { ice_ = ice; }

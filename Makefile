@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 # a ~ that the shell left as it was (PREFIX=~/.local in sh) stands for the home directory
 INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
 
-.PHONY: all setup build demo test test-sanitize bench fuzz clean install uninstall deb docs-pictures
+.PHONY: all setup build demo test test-sanitize bench fuzz soak clean install uninstall deb docs-pictures
 
 all: build
 
@@ -35,6 +35,11 @@ bench: setup
 fuzz: setup
 	@./fuzz/run
 
+# The list viewer in a real terminal over a directory that keeps changing, for SOAK_SECONDS (1800).
+SOAK_SECONDS ?= 1800
+soak: build
+	@SOAK_SECONDS=$(SOAK_SECONDS) python3 tests/soak/soak_list_viewer.py $(BUILD)/programs/list/zarpol
+
 # The programs, their manual pages and the sample art, copied under $(DESTDIR)$(PREFIX). Build as
 # yourself first (make build): `sudo make install` then only copies. The manifest that cmake leaves
 # is removed, so that a root-owned file never stands in the way of the next build or install.
@@ -49,8 +54,8 @@ uninstall:
 
 # The Debian package of what was last built: $(BUILD)/zarpo_VERSION_ARCH.deb.
 deb: build
-	@cd $(BUILD) && cpack -G DEB >/dev/null
-	@ls $(BUILD)/zarpo_*.deb
+	@cd $(BUILD) && cpack -G DEB >cpack_output.txt || { cat cpack_output.txt; exit 1; }
+	@sed -n 's/^CPack: - package: \(.*\) generated\.$$/\1/p' $(BUILD)/cpack_output.txt
 
 # The README's pictures in docs/, drawn again by the programs' own code (the same pixels while the
 # programs draw the same).

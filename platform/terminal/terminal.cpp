@@ -140,6 +140,7 @@ bool TerminalBackend::Open(PaletteChoice palette, std::string& error) {
   mousemask(BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED | REPORT_MOUSE_POSITION,
             nullptr);
   mouseinterval(0);  // every press at once, not after a wait for a click
+  keyok(KEY_MOUSE, FALSE);  // the reports are read by the back end itself, each one whole
   StartPointerTracking();
   return true;
 }

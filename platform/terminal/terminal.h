@@ -126,6 +126,12 @@ struct MouseReport {
   bool WheelDown = false;  // one step towards the user
 };
 
+// A report in xterm's encodings, from what follows Escape and "[": the SGR form "<B;X;YM" (or "m" for a
+// release) with cells counted from 1, and the older form "M" and three bytes (32 + B, 33 + X, 33 + Y).
+// Nothing for a release, a middle button, or bytes that are no report.
+std::optional<MouseReport> SgrMouseReport(std::string_view parameters, char32_t final_character);
+std::optional<MouseReport> X10MouseReport(char32_t button, char32_t column, char32_t row);
+
 // Turns mouse reports into key queue codes. Every change of the pointer's cell becomes motion by the
 // difference from the cell reported before (in several codes when the difference is larger than one
 // code holds, so that the motion adds up exactly); the first report only sets that cell. The button
@@ -160,7 +166,7 @@ class TerminalBackend : public Backend {
   int64_t NowUs() override;
   void SleepUntilUs(int64_t deadline_us) override;
   void PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) override;
-  void Present(const ScreenBuffer& screen) override;
+  void Present(const ScreenView& view) override;
   void Bell() override;
   int MaxRows() override;
   bool HasColour() override;
@@ -185,7 +191,10 @@ class TerminalBackend : public Backend {
   void ReadAvailableInput(KeyQueue& keys);  // never waits longer than the escape delay
   void TakeCharacter(uint32_t character, KeyQueue& keys);
   void TakeFunctionKey(int key, KeyQueue& keys);
-  void SkipControlSequence(KeyQueue& keys);  // after Escape and "[" that curses did not take as a key
+  void TakeControlSequence(KeyQueue& keys);  // after Escape and "[" that curses did not take as a key
+  void SkipControlSequence(wint_t next, KeyQueue& keys);
+  void TakeSgrMouseReport(KeyQueue& keys);
+  void TakeX10MouseReport(KeyQueue& keys);
   void TakeMouseEvents(KeyQueue& keys);
   void StartPointerTracking();  // after curses has set its own mouse mode (at the start, after a resume)
   void StopPointerTracking();
@@ -209,12 +218,12 @@ class TerminalBackend : public Backend {
     bool ErasesInColour = false;
   };
   void LoadOutputCapabilities();
-  void DrawCells(const ScreenBuffer& screen, bool everything);
-  void DrawChangesOrAll(const ScreenBuffer& screen);
+  void DrawCells(const ScreenView& screen, bool everything);
+  void DrawChangesOrAll(const ScreenView& screen);
   void ChangeStyle(const TerminalStyle& style);
   TerminalStyle ErasedLook(uint8_t attribute) const;
-  std::optional<TerminalStyle> ClearInCommonBlank(const ScreenBuffer& screen);
-  bool ErasesRestOfRow(const ScreenBuffer& screen, int column, int row) const;
+  std::optional<TerminalStyle> ClearInCommonBlank(const ScreenView& screen);
+  bool ErasesRestOfRow(const ScreenView& screen, int column, int row) const;
   void PlaceCursor(const CursorState& cursor);
   void RedrawAll();  // from the copy of the last presented screen, e.g. after a resize or a resume
   void TakeResume();

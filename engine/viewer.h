@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/display_state.h"
+#include "engine/file_look.h"
 #include "engine/glyph_runs.h"
 #include "engine/music_player.h"
 #include "engine/quick_sequences.h"
@@ -27,8 +28,9 @@ class Viewer {
                         uint8_t EscTranslate, bool Nonstop, bool PlayMusic, bool BlankScreen,
                         bool PromptAfterView);
 
-  // How the blink bit of the files shown from now on is drawn.
-  void SetBlinkChoice(BlinkChoice choice) { blink_choice_ = choice; }
+  // How the files shown from now on are drawn: the user's choices over what their records ask.
+  void SetLookChoices(const LookChoices& choices) { look_choices_ = choices; }
+  void SetBlinkChoice(BlinkChoice choice) { look_choices_.Blink = choice; }
 
   const DisplayState& State() const { return state_; }
   // Whether the last ViewAnsiFile could not open its file (and reported it).
@@ -51,6 +53,7 @@ class Viewer {
                     const std::string& CaptionText, uint16_t BaudRate, uint8_t EscTranslate,
                     bool BlankScreen);
   void TakeSauceRecord();
+  void EndFileLook();
   void ShowBlocks();
   void WriteOrdinaryRun();
   bool WriteOrdinaryBytes();
@@ -94,7 +97,8 @@ class Viewer {
   DisplayState state_;
   bool read_failed_ = false;
   bool open_failed_ = false;
-  BlinkChoice blink_choice_ = BlinkChoice::AsFileAsks;
+  LookChoices look_choices_;
+  FileLook file_look_;  // the look of the file being shown
   // How an unpaced display may take each byte without a step of its own.
   enum class ByteClass : uint8_t { Glyph, ConsoleControl, NeedsStep };
   std::array<ByteClass, 256> byte_class_{};

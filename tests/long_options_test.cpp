@@ -18,24 +18,24 @@ TEST(LongOptions, LeadingOptionsFillTheRecordAndTheRestIsLeftForTheProgram) {
   const CommandLine line = ParseCommandLine({"--palette=ansi", "--ice", "--info", "a.ans", "--blink", "/M"});
   EXPECT_EQ(line.Error, "");
   EXPECT_EQ(line.Options.Palette, PaletteChoice::Ansi);
-  EXPECT_EQ(line.Options.Blink, BlinkChoice::Ice) << "an option after the first path is the program's";
+  EXPECT_EQ(line.Options.Look.Blink, BlinkChoice::Ice) << "an option after the first path is the program's";
   EXPECT_TRUE(line.Options.Info);
   EXPECT_EQ(line.Arguments, (Arguments{"a.ans", "--blink", "/M"}));
 
   const CommandLine ended = ParseCommandLine({"--blink", "--", "--help", "x"});
-  EXPECT_EQ(ended.Options.Blink, BlinkChoice::Blink);
+  EXPECT_EQ(ended.Options.Look.Blink, BlinkChoice::Blink);
   EXPECT_FALSE(ended.Options.Help) << "\"--\" ends the options";
   EXPECT_EQ(ended.Arguments, (Arguments{"--help", "x"}));
 
   const CommandLine last_wins = ParseCommandLine({"--ice", "--blink", "--palette=ansi", "--palette=vga"});
-  EXPECT_EQ(last_wins.Options.Blink, BlinkChoice::Blink);
+  EXPECT_EQ(last_wins.Options.Look.Blink, BlinkChoice::Blink);
   EXPECT_EQ(last_wins.Options.Palette, PaletteChoice::Vga);
   EXPECT_TRUE(last_wins.Arguments.empty());
 
   const CommandLine plain = ParseCommandLine({"-x", "--help"});
   EXPECT_FALSE(plain.Options.Help) << "a single dash is a path";
   EXPECT_EQ(plain.Options.Palette, PaletteChoice::Automatic);
-  EXPECT_EQ(plain.Options.Blink, BlinkChoice::AsFileAsks);
+  EXPECT_EQ(plain.Options.Look.Blink, BlinkChoice::AsFileAsks);
 }
 
 TEST(LongOptions, RefusedArgumentsGiveOneLineThatQuotesThemHarmlessly) {
@@ -62,7 +62,8 @@ TEST(LongOptions, HelpHasOneAlignedLinePerOptionAndTheUsageScreenLosesItsNote) {
     lines.push_back(help.substr(start, help.find('\n', start) - start));
   }
   const Arguments names = {"--help", "--version", "--palette=vga|ansi", "--ice", "--blink", "--info",
-                           "--window", "--scale=1-8", "--png=OUT"};
+                           "--window", "--scale=1-8", "--letter-spacing=8|9", "--aspect=square|dos",
+                           "--font=NAME", "--png=OUT"};
   ASSERT_EQ(lines.size(), names.size()) << help;
   const size_t text_column = lines[0].find_first_not_of(' ', 2 + names[0].size());
   for (size_t i = 0; i < names.size(); ++i) {

@@ -124,9 +124,9 @@ TEST(PngWriter, OnlyARegularFileIsReplaced) {
 }
 
 TEST(PictureRecorder, ScrolledRowsThenTheScreenDownToItsLastRowThatIsNotBlank) {
-  VgaFace face;
-  face.Height = 16;
-  PictureRecorder recorder(face, "unused.png");
+  VgaFonts fonts;
+  fonts.Face16.Height = 16;
+  PictureRecorder recorder(fonts, "unused.png");
   HeadlessBackend backend;
   Platform platform(backend, backend);
   platform.SetScrollObserver([&recorder](const Cell* row) { recorder.TakeScrolledRow(row); });
@@ -154,7 +154,7 @@ struct PictureRun {
   TempDir dir;
   std::string Run(const std::string& output, const std::vector<std::string>& arguments, int expected_code = 0) {
     testing::internal::CaptureStderr();
-    const int code = RunPicturesToPng("zarpoq", output, arguments, RunQuickViewer, BlinkChoice::AsFileAsks,
+    const int code = RunPicturesToPng("zarpoq", output, arguments, RunQuickViewer, LookChoices{},
                                      kConsoleFontDirectory);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, expected_code) << errors;
@@ -222,8 +222,10 @@ TEST(PictureRun, TheBlinkBitIsABrightBackgroundInIceColoursAndTheGlyphOtherwise)
   } cases[] = {{BlinkChoice::Ice, kVgaPalette[9]}, {BlinkChoice::Blink, kVgaPalette[1]}};
   for (const auto& test_case : cases) {
     const std::string output = run.dir.Path() + "blink.png";
+    LookChoices look;
+    look.Blink = test_case.Blink;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunPicturesToPng("zarpoq", output, {art}, RunQuickViewer, test_case.Blink, kConsoleFontDirectory), 0);
+    EXPECT_EQ(RunPicturesToPng("zarpoq", output, {art}, RunQuickViewer, look, kConsoleFontDirectory), 0);
     testing::internal::GetCapturedStderr();
     const auto picture = ReadPng(output);
     ASSERT_TRUE(picture);

@@ -143,27 +143,27 @@ TEST(ChangedCellRenderer, DrawsOnlyWhatChangedAndStaysEqualToAFullDrawing) {
   ChangedCellRenderer renderer;
   std::vector<uint32_t> pixels;
   const RenderPhase on{false, true, true};
-  PixelLines lines = renderer.Update(screen, face, on, pixels);
+  PixelLines lines = renderer.Update(screen, face, 8, on, pixels);
   EXPECT_EQ(lines.First, 0);
   EXPECT_EQ(lines.End, 400);
-  EXPECT_TRUE(renderer.Update(screen, face, on, pixels).Empty()) << "nothing changed";
+  EXPECT_TRUE(renderer.Update(screen, face, 8, on, pixels).Empty()) << "nothing changed";
 
   screen.Put(10, 20, 'x', 0x1F);
-  lines = renderer.Update(screen, face, on, pixels);
+  lines = renderer.Update(screen, face, 8, on, pixels);
   EXPECT_EQ(lines.First, 19 * 16);
   EXPECT_EQ(lines.End, 20 * 16);
   ExpectSameAsFullImage(pixels, screen, face, on);
 
   // The blink cycle turns: the blinking cells (rows 5 to 8 hold them) and the cursor are drawn again.
   const RenderPhase off{false, false, false};
-  lines = renderer.Update(screen, face, off, pixels);
+  lines = renderer.Update(screen, face, 8, off, pixels);
   EXPECT_EQ(lines.First, 2 * 16);
   EXPECT_EQ(lines.End, 8 * 16);
   ExpectSameAsFullImage(pixels, screen, face, off);
 
   // The cursor moves: the cell it left and the one it reached.
   screen.Cursor().Row = 24;
-  lines = renderer.Update(screen, face, off, pixels);
+  lines = renderer.Update(screen, face, 8, off, pixels);
   EXPECT_EQ(lines.First, 2 * 16);
   EXPECT_EQ(lines.End, 24 * 16);
 
@@ -174,14 +174,14 @@ TEST(ChangedCellRenderer, DrawsOnlyWhatChangedAndStaysEqualToAFullDrawing) {
                  static_cast<uint8_t>(random()), static_cast<uint8_t>(random()));
     }
     const RenderPhase phase{round % 5 == 0, round % 2 == 0, round % 3 == 0};
-    renderer.Update(screen, face, phase, pixels);
+    renderer.Update(screen, face, 8, phase, pixels);
     ExpectSameAsFullImage(pixels, screen, face, phase);
   }
 
   // A mode switch: a new face and row count, all drawn.
   const VgaFace small = PatternFace(8);
   screen.SetRows(50);
-  lines = renderer.Update(screen, small, on, pixels);
+  lines = renderer.Update(screen, small, 8, on, pixels);
   EXPECT_EQ(lines.End, 400);
   ExpectSameAsFullImage(pixels, screen, small, on);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/message_text.h"
+#include "platform/window/picture_stretch.h"
 #include "platform/window/png_writer.h"
 
 namespace zarpo {
@@ -34,8 +35,8 @@ bool IsBlankRow(const Cell* cells) {
   });
 }
 
-PictureRecorder::PictureRecorder(const VgaFace& face, std::string output)
-    : face_(face), output_(std::move(output)) {
+PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output)
+    : fonts_(fonts), output_(std::move(output)) {
   into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
 }
 
@@ -75,8 +76,11 @@ void PictureRecorder::FinishPicture(const ScreenBuffer& screen, const std::strin
     error = "not written: " + MessageName(output_) + " is one file; name a directory for several";
   } else {
     RenderPhase phase;
-    phase.Ice = ice_;
-    const IndexedImage image = RenderRowsImage(PictureRows(screen), face_, phase);
+    phase.Ice = look_.Ice;
+    const IndexedImage cells =
+        RenderRowsImage(PictureRows(screen), fonts_.ForRows(25, look_.CodePage), phase, look_.LetterSpacing);
+    const IndexedImage image =
+        StretchImage(cells, StretchedLines(cells.Height, look_.LetterSpacing, look_.LegacyAspect));
     if (!WritePngFile(path, image, error)) error = "cannot write " + MessageName(path) + ": " + error;
     else error.clear();
   }

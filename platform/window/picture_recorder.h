@@ -1,7 +1,8 @@
 #pragma once
 // The whole picture of each shown file, the way art is published: the rows that scrolled off the top
 // of the screen during the display, in order, then the screen as the file left it down to its last
-// row that is not blank, in the 8x16 face, written as a PNG file.
+// row that is not blank, in the 8x16 face of the file's code page, in cells of its letter spacing and
+// stretched by its aspect, written as a PNG file.
 
 #include <string>
 #include <vector>
@@ -16,11 +17,11 @@ class PictureRecorder {
  public:
   // output names the PNG file, or, when it ends in "/" or is a directory, the directory that gets
   // NAME.png for each shown file NAME.
-  PictureRecorder(const VgaFace& face, std::string output);
+  PictureRecorder(const VgaFonts& fonts, std::string output);
 
   void StartPicture() { scrolled_.clear(); }
   void TakeScrolledRow(const Cell* cells);
-  void SetIce(bool ice) { ice_ = ice; }
+  void SetLook(const FileLook& look) { look_ = look; }
   // Writes the picture of the file just shown. A file that cannot be written: one line on standard
   // error naming it (program_name first), and Failed() from then on.
   void FinishPicture(const ScreenBuffer& screen, const std::string& shown_file_name,
@@ -35,12 +36,12 @@ class PictureRecorder {
   std::string OutputPathFor(const std::string& shown_file_name);
 
  private:
-  const VgaFace& face_;
+  const VgaFonts& fonts_;
   std::string output_;
   bool into_directory_;
   int pictures_ = 0;
   std::vector<CellRow> scrolled_;
-  bool ice_ = false;
+  FileLook look_;
   bool failed_ = false;
 };
 

@@ -17,7 +17,7 @@ namespace zarpo {
 // DisplayBackend: a Backend with NowUs, SetBeforeBreakExit and Shutdown.
 template <typename DisplayBackend>
 int RunOnDisplay(DisplayBackend& display, const std::string& program_name, const std::vector<std::string>& arguments,
-                 const ProgramBody& body, BlinkChoice blink) {
+                 const ProgramBody& body, const LookChoices& look) {
   std::unique_ptr<Speaker> speaker = OpenSpeaker([&display] { return display.NowUs(); });
   display.SetBeforeBreakExit([&speaker] { speaker.reset(); });
   Platform platform(display, *speaker);
@@ -28,7 +28,7 @@ int RunOnDisplay(DisplayBackend& display, const std::string& program_name, const
     std::exit(2);
   });
   Viewer viewer(platform);
-  viewer.SetBlinkChoice(blink);
+  viewer.SetLookChoices(look);
   const int code = body(platform, viewer, arguments);
   platform.PresentNow();
   speaker.reset();

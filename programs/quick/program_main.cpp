@@ -56,11 +56,11 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
       std::fprintf(stderr, "%s: --png is an option of zarpoq only\n", program_name.c_str());
       return kRefusedCommandLine;
     }
-    return RunPicturesToPng(program_name, options.Png, line.Arguments, body, options.Blink,
+    return RunPicturesToPng(program_name, options.Png, line.Arguments, body, options.Look,
                             kConsoleFontDirectory);
   }
   if (options.Window) {
-    return RunInWindow(program_name, options.Scale, line.Arguments, body, options.Blink, kConsoleFontDirectory);
+    return RunInWindow(program_name, options.Scale, line.Arguments, body, options.Look, kConsoleFontDirectory);
   }
 
   std::string error;
@@ -69,7 +69,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;
   }
-  return RunOnDisplay(*terminal, program_name, line.Arguments, body, options.Blink);
+  return RunOnDisplay(*terminal, program_name, line.Arguments, body, options.Look);
 }
 
 }  // namespace zarpo

@@ -95,7 +95,9 @@ class ManualPages(unittest.TestCase):
                 self.assertTrue(long_options and switches, help_text)
                 with open(os.path.join(SOURCE, "man", program + ".1")) as page:
                     source = page.read()
-                documented = set(re.findall(r"^\.BI? \\-\\-([a-z][a-z-]*)", source, re.M))
+                # (a hyphen inside a name is written \- in the page)
+                documented = set(name.replace("\\-", "-")
+                                 for name in re.findall(r"^\.BI? \\-\\-([a-z](?:[a-z-]|\\-)*)", source, re.M))
                 self.assertEqual(documented, set(long_options), "the OPTIONS section")
                 for letter in switches:
                     self.assertRegex(source, rf"(?m)^\.BI? /{letter}( |$)", f"switch /{letter}")

@@ -49,7 +49,12 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     std::printf("%s %s\n", program_name.c_str(), ZARPO_VERSION);
     return 0;
   }
-  if (options.Info) return PrintSauceInfo(line.Arguments, stdout, stderr);
+  if (options.Info) {
+    VgaFonts fonts;  // only the code pages' faces, each read when first asked about
+    fonts.Directory = kConsoleFontDirectory;
+    return PrintSauceInfo(line.Arguments, stdout, stderr, options.Look,
+                          [&fonts](int code_page, int height) { return fonts.HasFace(code_page, height); });
+  }
   if (!options.Png.empty()) {
     // Only the quick viewer comes to an end by itself; a slide show and a pick list wait for the user.
     if (program != Program::Quick) {

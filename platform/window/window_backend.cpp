@@ -172,24 +172,26 @@ void WindowBackend::DrawFrame() {
   const int width = kScreenColumns * look_.LetterSpacing;
   const int lines = PictureLinesFor(rows);
   const int shown_lines = ShownScreenLines(lines, look_);
-  if ((width != picture_width_ || lines != picture_lines_ || shown_lines != shown_lines_) &&
-      !TakePictureShape(width, lines, shown_lines)) {
-    return;
-  }
+  const bool new_shape = width != picture_width_ || lines != picture_lines_ || shown_lines != shown_lines_;
+  if (new_shape && !TakePictureShape(width, lines, shown_lines)) return;
   look_changed_ = false;
   shown_phase_ = PhaseAt(NowUs(), look_.Ice);
   shows_blinking_ = ShowsBlinking();
   const VgaFace& face = fonts_.ForRows(rows, look_.CodePage);
   const PixelLines drawn = cells_.Update(shown_, face, look_.LetterSpacing, shown_phase_, pixels_);
   if (drawn.Empty()) return;
-  if (shown_lines == lines) {
-    ShowLines(drawn.First, drawn.End);
-    return;
+  int first = drawn.First, end = drawn.End;
+  if (shown_lines != lines) {
+    // The stretch is the last step: the changed lines of the card's picture into the shown lines.
+    StretchPictureLines(pixels_.data(), lines, stretched_.data(), shown_lines, static_cast<size_t>(width), first, end);
+    first = FirstShownLineOf(first, lines, shown_lines);
+    end = FirstShownLineOf(end, lines, shown_lines);
   }
-  // The stretch is the last step: the changed lines of the card's picture into the shown lines.
-  StretchPictureLines(pixels_.data(), lines, stretched_.data(), shown_lines, static_cast<size_t>(width), drawn.First,
-                      drawn.End);
-  ShowLines(FirstShownLineOf(drawn.First, lines, shown_lines), FirstShownLineOf(drawn.End, lines, shown_lines));
+  if (new_shape) {
+    Redisplay();  // the borders move with the shape
+  } else {
+    ShowLines(first, end);
+  }
 }
 
 void WindowBackend::Redisplay() {

@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 # a ~ that the shell left as it was (PREFIX=~/.local in sh) stands for the home directory
 INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
 
-.PHONY: all setup build demo test test-sanitize bench fuzz clean install uninstall
+.PHONY: all setup build demo test test-sanitize bench fuzz clean install uninstall deb docs-pictures
 
 all: build
 
@@ -46,6 +46,16 @@ install:
 # Removes what install put under $(DESTDIR)$(PREFIX), by the list of installed files that the build keeps.
 uninstall:
 	@./scripts/uninstall $(BUILD)/install_files.txt "$(DESTDIR)$(INSTALL_PREFIX)"
+
+# The Debian package of what was last built: $(BUILD)/zarpo_VERSION_ARCH.deb.
+deb: build
+	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@ls $(BUILD)/zarpo_*.deb
+
+# The README's pictures in docs/, drawn again by the programs' own code (the same pixels while the
+# programs draw the same).
+docs-pictures: build
+	@./scripts/docs-pictures $(BUILD) docs
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) build-bench build-fuzz

@@ -142,6 +142,20 @@ def png(directory):
     return run["zarpoq_ms"] / run["ansilove_ms"]
 
 
+def png_tall(directory):
+    """--png of 250,000 lines beside 25: prints the peaks; returns the goal line, or None."""
+    path = os.path.join(directory, "png_tall.json")
+    if not os.path.exists(path):
+        return None
+    with open(path) as file:
+        run = json.load(file)["benchmarks"][0]
+    growth_mb = (run["tall_kb"] - run["short_kb"]) / 1024
+    print(f"\n--png of {run['lines']} lines: peak {run['tall_kb']} kB beside {run['short_kb']} kB for 25 lines "
+          f"(+{growth_mb:.1f} MB); picture {run['height']} pixels tall, written whole: {run['whole']}")
+    return ("png_tall_memory", f"{growth_mb:.1f} MB", "<= 64 MB more than 25 lines, the PNG written whole",
+            growth_mb <= 64 and run["whole"])
+
+
 SORT_KEYS = ["DosOrder", "ByName", "ByExtension", "BySize", "ByTime"]
 COLOUR_MODES = ["ansi16", "256", "truecolor"]
 TIME_UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -277,11 +291,24 @@ def main():
     else:
         lines.append(("window_frame", "not measured", "<= 2 ms, all 2000 cells", False))
 
+    results = load(directory, "window_idle")
+    idle = results.get("window/idle_wakeups") if results else None
+    target = "<= 10 a second, all threads, at the final line without blinking cells"
+    if idle:
+        lines.append(("window_idle_wakeups", f"{idle['wakeups_per_second']:.2f}/s", target,
+                      idle["wakeups_per_second"] <= 10))
+    else:
+        lines.append(("window_idle_wakeups", "not measured", target, False))
+
     ratio = png(directory)
     if ratio is not None:
         lines.append(("png_vs_ansilove", f"{ratio:.2f}", "<= 0.5 x ansilove's time, whole corpus", ratio <= 0.5))
     else:
         lines.append(("png_vs_ansilove", "not measured", "<= 0.5 x ansilove's time, whole corpus", False))
+
+    tall = png_tall(directory)
+    lines.append(tall or ("png_tall_memory", "not measured", "<= 64 MB more than 25 lines, the PNG written whole",
+                          False))
 
     results = load(directory, "browser")
     if results:

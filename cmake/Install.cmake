@@ -1,29 +1,64 @@
-# What `make install` puts under the prefix: the programs, a manual page for each, and the sample art
-# under the data directory. The same paths, relative to the prefix, go into install_files.txt in the
-# build directory, from which `make uninstall` removes them again (directories last, marked by a
-# trailing "/", and only when they are empty).
+# What `make install` and the Debian package put under the prefix: the programs, a manual page for
+# each (compressed, as Debian ships them), the sample art under the data directory, the bash
+# completion, the desktop entries with the MIME type of ANSI art, and the licence with the changelog.
+# The same paths, relative to the prefix, go into install_files.txt in the build directory, from
+# which `make uninstall` removes them again (directories last, marked by a trailing "/", and only
+# when they are empty).
 include(GNUInstallDirs)
 
 set(zarpo_data_dir ${CMAKE_INSTALL_DATADIR}/zarpo)
+set(zarpo_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/zarpo)
+set(zarpo_completion_dir ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 set(zarpo_installed_files "")
 
+# Installs a file under a directory of the prefix and lists it for make uninstall.
+function(zarpo_install_file source directory name)
+  install(FILES ${source} DESTINATION ${directory} RENAME ${name})
+  set(zarpo_installed_files ${zarpo_installed_files} ${directory}/${name} PARENT_SCOPE)
+endfunction()
+
+# gzip -9n: the same bytes from every build, without a name or a time stamp.
+function(zarpo_compressed source output)
+  add_custom_command(OUTPUT ${output} COMMAND gzip -9nc ${source} > ${output} DEPENDS ${source} VERBATIM)
+endfunction()
+
+set(zarpo_compressed_files "")
 foreach(program IN ITEMS zarpoq zarposs zarpol)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${PROJECT_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    list(APPEND zarpo_installed_files
-         ${CMAKE_INSTALL_BINDIR}/${program} ${CMAKE_INSTALL_MANDIR}/man1/${program}.1)
+    list(APPEND zarpo_installed_files ${CMAKE_INSTALL_BINDIR}/${program})
+    set(page ${PROJECT_BINARY_DIR}/man/${program}.1.gz)
+    zarpo_compressed(${PROJECT_SOURCE_DIR}/man/${program}.1 ${page})
+    list(APPEND zarpo_compressed_files ${page})
+    zarpo_install_file(${page} ${CMAKE_INSTALL_MANDIR}/man1 ${program}.1.gz)
+    # one completion script for the three programs, under each program's name
+    zarpo_install_file(${PROJECT_SOURCE_DIR}/completion/zarpo ${zarpo_completion_dir} ${program})
   endif()
 endforeach()
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
 
 file(GLOB zarpo_examples CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/examples/*.ans ${PROJECT_SOURCE_DIR}/examples/show.txt)
-install(FILES ${zarpo_examples} DESTINATION ${zarpo_data_dir}/examples)
 foreach(example IN LISTS zarpo_examples)
   get_filename_component(name ${example} NAME)
-  list(APPEND zarpo_installed_files ${zarpo_data_dir}/examples/${name})
+  zarpo_install_file(${example} ${zarpo_data_dir}/examples ${name})
 endforeach()
-list(APPEND zarpo_installed_files ${zarpo_data_dir}/examples/ ${zarpo_data_dir}/)
 
+foreach(entry IN ITEMS zarpol zarpoq)
+  zarpo_install_file(${PROJECT_SOURCE_DIR}/desktop/${entry}.desktop ${CMAKE_INSTALL_DATADIR}/applications
+                     ${entry}.desktop)
+endforeach()
+zarpo_install_file(${PROJECT_SOURCE_DIR}/desktop/zarpo.xml ${CMAKE_INSTALL_DATADIR}/mime/packages zarpo.xml)
+
+set(zarpo_changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+zarpo_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog ${zarpo_changelog})
+list(APPEND zarpo_compressed_files ${zarpo_changelog})
+zarpo_install_file(${PROJECT_SOURCE_DIR}/packaging/copyright ${zarpo_doc_dir} copyright)
+zarpo_install_file(${zarpo_changelog} ${zarpo_doc_dir} changelog.gz)
+add_custom_target(zarpo_compressed_docs ALL DEPENDS ${zarpo_compressed_files})
+
+list(APPEND zarpo_installed_files ${zarpo_data_dir}/examples/ ${zarpo_data_dir}/ ${zarpo_doc_dir}/)
 list(JOIN zarpo_installed_files "\n" zarpo_installed_lines)
 file(WRITE ${PROJECT_BINARY_DIR}/install_files.txt "${zarpo_installed_lines}\n")
+
+include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

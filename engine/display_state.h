@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/line_feed.h"
 #include "platform/disk/block_file.h"
 
 namespace zarpo {
@@ -23,6 +24,7 @@ struct DisplayState {
   bool Paced = false;
   uint16_t StepDelay = 0;  // milliseconds before every step when paced
   uint8_t EscTranslate = 0;
+  LineFeedRule LineFeed = LineFeedRule::Pc;  // chosen when the file was opened
 
   // BlockBuffer[1..BlockCount] are valid; index 0 and the index past the block read as 0. The bytes
   // after that may be read (16 at once) but mean nothing.

@@ -36,6 +36,18 @@ bool Viewer::IsEscSubstitute(uint8_t byte) const {
   return byte == 249 || byte == 250 || byte == 96 || byte == state_.EscTranslate;
 }
 
+// A page mark: Ctrl-E right after CR LF in the file, or after a LF alone under the newline rule.
+bool Viewer::IsPageMarkAt(int index) {
+  if (ByteAt(index) != 5 || FileByteAt(index - 1) != 10) return false;
+  return FileByteAt(index - 2) == 13 || state_.LineFeed == LineFeedRule::Newline;
+}
+
+// A byte carried out on the console: under the newline rule a LF goes to column 1 first, as CR LF.
+void Viewer::WriteConsoleByte(uint8_t byte) {
+  if (byte == newline_byte_) platform_.ConsoleWrite(13);
+  platform_.ConsoleWrite(byte);
+}
+
 void Viewer::ApplyPen() {
   platform_.SetForeground(state_.PenForeground + state_.PenBold + state_.PenBlink);
   platform_.SetBackground(state_.PenBackground);
@@ -45,8 +57,7 @@ void Viewer::InterpretStep() {
   DisplayState& s = state_;
   ++s.Position;
 
-  // A page mark: Ctrl-E right after CR LF in the file.
-  if (ByteAt(s.Position) == 5 && FileByteAt(s.Position - 2) == 13 && FileByteAt(s.Position - 1) == 10) {
+  if (IsPageMarkAt(s.Position)) {
     s.PromptShown = true;
     PagePause(s.Nonstop, s.NonstopDelay);
     s.PromptShown = false;
@@ -66,7 +77,7 @@ void Viewer::InterpretStep() {
     if (byte == 12) {
       platform_.ClearWindow();
     } else if (byte != 26) {
-      platform_.ConsoleWrite(byte);
+      WriteConsoleByte(byte);
     }
     return;
   }

@@ -156,7 +156,7 @@ bool Viewer::WriteOrdinaryBytes() {
     }
     if (kind == ByteClass::ConsoleControl) {
       hand_over();
-      platform_.ConsoleWrite(byte);
+      WriteConsoleByte(byte);
       take_back();
       ++next;
       continue;

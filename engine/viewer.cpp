@@ -44,6 +44,8 @@ void Viewer::TakeSauceRecord() {
   if (record) state_.ShownFile.EndAt(record->Start);
   file_look_ = DecideFileLook(look_choices_, record).Look;
   platform_.Display().SetFileLook(file_look_);
+  state_.LineFeed = ChooseLineFeedRule(line_feed_choice_, state_.ShownFile);
+  newline_byte_ = state_.LineFeed == LineFeedRule::Newline ? 10 : -1;
 }
 
 // The file's cells, aspect and font hold through its status line; what comes after it (the file menu,
@@ -61,6 +63,7 @@ void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string&
                           const std::string& CaptionText, uint16_t BaudRate, uint8_t EscTranslate,
                           bool BlankScreen) {
   platform_.StopTone();
+  platform_.History().Clear();
   state_.Aborted = false;
   state_.PromptShown = false;
   state_.EndMarkMet = false;

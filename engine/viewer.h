@@ -31,6 +31,8 @@ class Viewer {
   // How the files shown from now on are drawn: the user's choices over what their records ask.
   void SetLookChoices(const LookChoices& choices) { look_choices_ = choices; }
   void SetBlinkChoice(BlinkChoice choice) { look_choices_.Blink = choice; }
+  // How the line feed rule of the files shown from now on is chosen.
+  void SetLineFeedChoice(LineFeedChoice choice) { line_feed_choice_ = choice; }
 
   const DisplayState& State() const { return state_; }
   // Whether the last ViewAnsiFile could not open its file (and reported it).
@@ -83,6 +85,8 @@ class Viewer {
   bool BringInNextBytes();
   void ApplyPen();
   bool IsEscSubstitute(uint8_t byte) const;
+  bool IsPageMarkAt(int index);
+  void WriteConsoleByte(uint8_t byte);
 
   // Pacing, keys and closing.
   void SetUpPacing(uint16_t BaudRate);
@@ -99,6 +103,8 @@ class Viewer {
   bool open_failed_ = false;
   LookChoices look_choices_;
   FileLook file_look_;  // the look of the file being shown
+  LineFeedChoice line_feed_choice_ = LineFeedChoice::Auto;
+  int newline_byte_ = -1;  // 10 under the newline rule: the byte that goes to column 1 first
   // How an unpaced display may take each byte without a step of its own.
   enum class ByteClass : uint8_t { Glyph, ConsoleControl, NeedsStep };
   std::array<ByteClass, 256> byte_class_{};

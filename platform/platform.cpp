@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include "platform/frames.h"
+#include "platform/message_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,9 +95,7 @@ void Platform::AdvanceLine() {
 }
 
 void Platform::ScrollWindowUp() {
-  if (scroll_observer_ && window_top_ == 1 && window_left_ == 1 && window_right_ == kScreenColumns) {
-    scroll_observer_(&screen_.At(1, 1));
-  }
+  if (window_top_ == 1 && window_left_ == 1 && window_right_ == kScreenColumns) history_.Append(&screen_.At(1, 1));
   if (window_left_ == 1 && window_right_ == kScreenColumns) {
     // Whole rows are contiguous: one move of every row but the top one.
     Cell* top = &screen_.At(1, window_top_);
@@ -354,11 +353,13 @@ void Platform::PresentNow() {
 }
 
 void Platform::Fatal(const std::string& message) {
+  // The reason names files; it is printed on standard error, where no name may act on the terminal.
+  const std::string shown = MessageName(message);
   if (fatal_handler_) {
-    fatal_handler_(message);
+    fatal_handler_(shown);
     return;
   }
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", shown.c_str());
   std::exit(2);
 }
 

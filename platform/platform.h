@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/scroll_history.h"
 
 namespace zarpo {
 
@@ -118,10 +119,10 @@ class Platform {
   void SetFatalHandler(FatalHandler handler) { fatal_handler_ = std::move(handler); }
   void Fatal(const std::string& message);
 
-  // Sees each row just before it scrolls off the top of the screen (a scroll of a window as wide as
-  // the screen that starts at its top row).
-  using ScrollObserver = std::function<void(const Cell* row)>;
-  void SetScrollObserver(ScrollObserver observer) { scroll_observer_ = std::move(observer); }
+  // The rows that scrolled off the top of the screen (a scroll of a window as wide as the screen that
+  // starts at its top row), kept beside the screen until the next file's display clears them.
+  ScrollHistory& History() { return history_; }
+  const ScrollHistory& History() const { return history_; }
 
   // Shows the screen now when it changed and the last showing is older than the frame interval.
   void PresentIfDue();
@@ -150,7 +151,7 @@ class Platform {
   size_t memory_budget_ = static_cast<size_t>(-1);
   size_t memory_held_ = 0;
   FatalHandler fatal_handler_;
-  ScrollObserver scroll_observer_;
+  ScrollHistory history_;
 };
 
 // Text helpers of the toolkit.

@@ -25,6 +25,9 @@ struct CursorState {
   bool operator==(const CursorState&) const = default;
 };
 
+// One row of the screen's cells.
+using CellRow = std::array<Cell, kScreenColumns>;
+
 class ScreenBuffer {
  public:
   ScreenBuffer() { Clear(7); }

@@ -172,8 +172,7 @@ TEST(FileLook, InfoGivesEachSettingWithItsReason) {
     return code_page == 850 || (code_page == 866 && height == 16);
   };
   const auto look_lines = [&](const std::optional<SauceRecord>& record, const LookChoices& choices) {
-    const std::string text = SauceInfoText("art.ans", record, choices, console_data);
-    return text.substr(text.find("  Spacing:"));
+    return LookInfoText(record, choices, console_data);
   };
   EXPECT_EQ(look_lines(RecordWith(kNineDots | kLegacyAspect, "IBM VGA 866"), {}),
             "  Spacing:    9-dot cells, 720 pixels wide (as the record asks)\n"

@@ -36,6 +36,13 @@ TEST(LongOptions, LeadingOptionsFillTheRecordAndTheRestIsLeftForTheProgram) {
   EXPECT_FALSE(plain.Options.Help) << "a single dash is a path";
   EXPECT_EQ(plain.Options.Palette, PaletteChoice::Automatic);
   EXPECT_EQ(plain.Options.Look.Blink, BlinkChoice::AsFileAsks);
+  EXPECT_EQ(plain.Options.LineFeed, LineFeedChoice::Auto);
+
+  for (const auto& [value, choice] : {std::pair{"pc", LineFeedChoice::Pc}, std::pair{"newline", LineFeedChoice::Newline},
+                                      std::pair{"auto", LineFeedChoice::Auto}}) {
+    EXPECT_EQ(ParseCommandLine({"--line-feed=newline", std::string("--line-feed=") + value}).Options.LineFeed, choice)
+        << value;
+  }
 }
 
 TEST(LongOptions, RefusedArgumentsGiveOneLineThatQuotesThemHarmlessly) {
@@ -47,6 +54,7 @@ TEST(LongOptions, RefusedArgumentsGiveOneLineThatQuotesThemHarmlessly) {
            {"--palette=", "--palette takes vga|ansi, not \"\""},
            {"--palette=VGA", "--palette takes vga|ansi, not \"VGA\""},
            {"--ice=yes", "--ice takes no value"},
+           {"--line-feed=lf", "--line-feed takes pc|newline|auto, not \"lf\""},
            {"--help=", "--help takes no value"},
            {"---", "unknown option \"---\" (--help lists the options)"}}) {
     const CommandLine line = ParseCommandLine({"--ice", argument, "file"});
@@ -61,9 +69,10 @@ TEST(LongOptions, HelpHasOneAlignedLinePerOptionAndTheUsageScreenLosesItsNote) {
   for (size_t start = 0; start < help.size(); start = help.find('\n', start) + 1) {
     lines.push_back(help.substr(start, help.find('\n', start) - start));
   }
-  const Arguments names = {"--help", "--version", "--palette=vga|ansi", "--ice", "--blink", "--info",
-                           "--window", "--scale=1-8", "--letter-spacing=8|9", "--aspect=square|dos",
-                           "--font=NAME", "--png=OUT"};
+  const Arguments names = {"--help",   "--version",        "--palette=vga|ansi", "--ice",
+                           "--blink",  "--line-feed=pc|newline|auto", "--info", "--window",
+                           "--scale=1-8", "--letter-spacing=8|9", "--aspect=square|dos", "--font=NAME",
+                           "--png=OUT"};
   ASSERT_EQ(lines.size(), names.size()) << help;
   const size_t text_column = lines[0].find_first_not_of(' ', 2 + names[0].size());
   for (size_t i = 0; i < names.size(); ++i) {

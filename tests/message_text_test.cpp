@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+
 namespace zarpo {
 namespace {
 
@@ -30,6 +33,15 @@ TEST(MessageText, FileNamesKeepTheirUtf8AndLoseEveryControlAndInvalidByte) {
 TEST(MessageText, Cp437TextGoesThroughTheTableWithItsControlsShownAsQuestionMarks) {
   EXPECT_EQ(MessageCp437("\x80\xE1 \xDB"), "\xC3\x87\xC3\x9F \xE2\x96\x88");  // Ç ß █
   EXPECT_EQ(MessageCp437("a\x1B[2Jb\x07"), "a?[2Jb?");
+}
+
+TEST(MessageText, AFatalReasonReachesItsHandlerWithTheNamesItHoldsMadeHarmless) {
+  HeadlessBackend backend;
+  Platform platform{backend, backend};
+  std::string reported;
+  platform.SetFatalHandler([&reported](const std::string& message) { reported = message; });
+  platform.Fatal("cannot read art/\x1B]0;owned\x07.ans: Input/output error");
+  EXPECT_EQ(reported, "cannot read art/?]0;owned?.ans: Input/output error");
 }
 
 }  // namespace

@@ -42,6 +42,37 @@ std::optional<RgbImage> ReadPng(const std::string& path) {
   return result;
 }
 
+// The picture's size and its pixels line by line (palette indices), read a line at a time, without
+// libpng's limit on the height.
+struct PngLines {
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> LastLine;
+  bool Whole = false;
+};
+
+PngLines ReadPngLines(const std::string& path) {
+  PngLines lines;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return lines;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    png_read_info(png, info);
+    png_set_packing(png);
+    lines.Width = static_cast<int>(png_get_image_width(png, info));
+    lines.Height = static_cast<int>(png_get_image_height(png, info));
+    lines.LastLine.resize(static_cast<size_t>(lines.Width));
+    for (int y = 0; y < lines.Height; ++y) png_read_row(png, lines.LastLine.data(), nullptr);
+    png_read_end(png, nullptr);
+    lines.Whole = true;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return lines;
+}
+
 IndexedImage StripedImage(int width, int height) {
   IndexedImage image;
   image.Width = width;
@@ -126,30 +157,55 @@ TEST(PngWriter, OnlyARegularFileIsReplaced) {
   EXPECT_TRUE(S_ISLNK(status.st_mode));
 }
 
-TEST(PictureRecorder, ScrolledRowsThenTheScreenDownToItsLastRowThatIsNotBlank) {
-  VgaFonts fonts;
-  fonts.Face16.Height = 16;
-  PictureRecorder recorder(fonts, "unused.png");
+TEST(PictureRows, ScrolledRowsThenTheScreenDownToItsLastRowThatIsNotBlank) {
   HeadlessBackend backend;
   Platform platform(backend, backend);
-  platform.SetScrollObserver([&recorder](const Cell* row) { recorder.TakeScrolledRow(row); });
   for (int line = 1; line <= 30; ++line) platform.ConsoleWriteLine("line " + std::to_string(line));
   platform.WriteAt(1, 25, 0x10, " ");  // a blank on blue is not blank
-  const std::vector<CellRow> rows = recorder.PictureRows(platform.Screen());
-  ASSERT_EQ(rows.size(), 6u + 25u) << "30 lines and the empty row after them scroll 6 rows away";
-  EXPECT_EQ(rows[0][5].Character, '1');
-  EXPECT_EQ(rows[5][5].Character, '6');
-  EXPECT_EQ(rows[6][5].Character, '7');
-  EXPECT_EQ(rows[30][0].Attribute, 0x10);
+  const PictureRows rows(platform.History(), platform.Screen());
+  ASSERT_EQ(rows.Count(), 6u + 25u) << "30 lines and the empty row after them scroll 6 rows away";
+  EXPECT_EQ(rows.Row(0)[5].Character, '1');
+  EXPECT_EQ(rows.Row(5)[5].Character, '6');
+  EXPECT_EQ(rows.Row(6)[5].Character, '7');
+  EXPECT_EQ(rows.Row(30)[0].Attribute, 0x10);
+
+  // A screen left blank: the scrolled rows alone.
+  platform.FillArea(1, 1, 80, 25, 0x07, ' ');
+  EXPECT_EQ(PictureRows(platform.History(), platform.Screen()).Count(), 6u);
 
   // A window narrower than the screen, or below its top row, scrolls nothing off the screen.
-  recorder.StartPicture();
+  platform.History().Clear();
   platform.SetTextWindow(1, 2, 80, 25);
   for (int line = 0; line < 30; ++line) platform.ConsoleWriteLine("x");
   platform.SetTextWindow(2, 1, 80, 25);
   for (int line = 0; line < 30; ++line) platform.ConsoleWriteLine("y");
   platform.FillArea(1, 1, 80, 25, 0x07, ' ');
-  EXPECT_EQ(recorder.PictureRows(platform.Screen()).size(), 1u) << "a blank picture is one blank row";
+  const PictureRows blank(platform.History(), platform.Screen());
+  ASSERT_EQ(blank.Count(), 1u) << "a blank picture is one blank row";
+  EXPECT_TRUE(IsBlankRow(blank.Row(0)));
+}
+
+TEST(ScrollHistory, KeepsTheNewestRowsUpToItsLimitAcrossBlocks) {
+  ScrollHistory history(2500);
+  CellRow row{};
+  for (int taken = 0; taken < 5000; ++taken) {
+    row[0].Character = static_cast<uint8_t>(taken % 251);
+    row[79].Attribute = static_cast<uint8_t>(taken / 251);
+    history.Append(row.data());
+  }
+  ASSERT_EQ(history.Size(), 2500u);
+  EXPECT_EQ(history.Taken(), 5000u);
+  for (size_t index : {size_t{0}, size_t{523}, size_t{1499}, size_t{2499}}) {
+    const int taken = static_cast<int>(2500 + index);
+    EXPECT_EQ(history.Row(index)[0].Character, taken % 251) << index;
+    EXPECT_EQ(history.Row(index)[79].Attribute, taken / 251) << index;
+  }
+  history.SetLimit(10);
+  ASSERT_EQ(history.Size(), 10u);
+  EXPECT_EQ(history.Row(0)[0].Character, 4990 % 251);
+  history.Clear();
+  EXPECT_EQ(history.Size(), 0u);
+  EXPECT_EQ(history.Taken(), 0u);
 }
 
 // The quick viewer with --png on files in a temporary directory.
@@ -303,6 +359,48 @@ TEST(PictureRun, TheBlinkBitIsABrightBackgroundInIceColoursAndTheGlyphOtherwise)
     EXPECT_EQ(at(1, 8)[1], kVgaPalette[6].Green);
     EXPECT_EQ(at(6, 8)[2], test_case.Background.Blue) << "the right half is the background";
     EXPECT_EQ(at(6, 8)[0], test_case.Background.Red);
+  }
+}
+
+TEST(PictureRun, APictureOfMoreThanAMillionLinesIsWrittenWholeAndOneOfMoreThanAMillionRowsIsRefused) {
+  if (!HaveConsoleData()) GTEST_SKIP() << "console-data is not installed";
+  PictureRun run;
+  std::string tall;
+  for (int row = 1; row < 62'501; ++row) tall += "\r\n";
+  tall += "\x1b[1;31m\xdb";  // a bright red block on the last row
+  EXPECT_EQ(run.Run(run.dir.Path() + "tall.png", {run.dir.Write("tall.ans", tall)}), "");
+  const PngLines lines = ReadPngLines(run.dir.Path() + "tall.png");
+  ASSERT_TRUE(lines.Whole);
+  EXPECT_EQ(lines.Width, 640);
+  ASSERT_EQ(lines.Height, 62'501 * 16);
+  EXPECT_EQ(lines.LastLine[0], 12) << "the block's last line";
+  EXPECT_EQ(lines.LastLine[8], 0);
+
+  std::string taller;
+  for (size_t row = 0; row < kMaxPictureRows + 30; ++row) taller += "x\r\n";
+  const std::string errors =
+      run.Run(run.dir.Path() + "out/", {run.dir.Write("taller.ans", taller)}, 1);
+  EXPECT_NE(errors.find("taller.ans: not written: the picture is taller than 1000000 rows"), std::string::npos)
+      << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_EQ(EntriesIn(run.dir.Path() + "out"), 0u) << "no file is left";
+}
+
+TEST(PictureRun, ALineFeedAloneGoesToColumnOneUnlessThePcRuleIsChosen) {
+  if (!HaveConsoleData()) GTEST_SKIP() << "console-data is not installed";
+  PictureRun run;
+  const std::string art = run.dir.Write("lf.ans", "\xdb\n\xdb\n");  // full blocks
+  for (const auto& [choice, block_x] : {std::pair{LineFeedChoice::Auto, 0}, std::pair{LineFeedChoice::Pc, 8}}) {
+    const std::string output = run.dir.Path() + "lf.png";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunPicturesToPng("zarpoq", output, {art}, RunQuickViewer, {}, kConsoleFontDirectory, choice), 0);
+    testing::internal::GetCapturedStderr();
+    const auto picture = ReadPng(output);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->Height, 2 * 16);
+    const auto grey = [&](int x, int y) { return picture->Pixels[static_cast<size_t>((y * 640 + x) * 3)] != 0; };
+    EXPECT_TRUE(grey(block_x + 4, 24)) << "the second block";
+    EXPECT_FALSE(grey(8 - block_x + 4, 24)) << "nothing beside it";
   }
 }
 

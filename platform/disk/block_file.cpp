@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/disk/pack_place.h"
 #include "platform/disk/path_resolve.h"
 
 namespace zarpo {
@@ -17,8 +19,8 @@ BlockFile::OpenResult BlockFile::Open(const std::string& path) {
   // Non-blocking, so that a named pipe or a device cannot hold the open; refused below anyway.
   const int descriptor = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) {
-    return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ? OpenResult::Missing
-                                                                         : OpenResult::Refused;
+    if (errno == ENOTDIR || errno == ENOENT) return OpenPackMember(path);
+    return errno == ENAMETOOLONG ? OpenResult::Missing : OpenResult::Refused;
   }
   struct stat info{};
   if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -41,14 +43,79 @@ BlockFile::OpenResult BlockFile::Open(const std::string& path) {
   return OpenResult::Opened;
 }
 
+BlockFile::OpenResult BlockFile::OpenPackMember(const std::string& path) {
+  PackPlace place;
+  const PackPlaceResult found = place.Open(path);
+  if (found == PackPlaceResult::NoPack || found == PackPlaceResult::Missing) return OpenResult::Missing;
+  if (found == PackPlaceResult::Damaged) return OpenResult::Damaged;
+  if (found != PackPlaceResult::Found) return OpenResult::Refused;
+  if (place.Member() == nullptr) return OpenResult::NotRegular;  // a directory inside
+  switch (place.ReadMember(memory_)) {
+    case MemberReadResult::Read:
+      break;
+    case MemberReadResult::Encrypted:
+      return OpenResult::Encrypted;
+    case MemberReadResult::TooLarge:
+      return OpenResult::TooLarge;
+    case MemberReadResult::Damaged:
+      return OpenResult::Damaged;
+    case MemberReadResult::Missing:
+      return OpenResult::Missing;
+  }
+  StartInMemory();
+  opened_path_ = path;
+  return OpenResult::Opened;
+}
+
+BlockFile::OpenResult BlockFile::OpenStandardInput() {
+  Close();
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kReadAheadBytes);
+  uint8_t* block = buffer_.get();
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, block, kReadAheadBytes);
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      memory_ = {};
+      return OpenResult::Refused;
+    }
+    if (memory_.size() + static_cast<size_t>(got) > kMemberLimitBytes) {
+      memory_ = {};
+      return OpenResult::TooLarge;
+    }
+    memory_.insert(memory_.end(), block, block + got);
+  }
+  StartInMemory();
+  opened_path_.clear();
+  return OpenResult::Opened;
+}
+
+void BlockFile::StartInMemory() {
+  in_memory_ = true;
+  size_ = memory_.size();
+  position_ = 0;
+  error_.clear();
+  device_ = 0;
+  inode_ = 0;
+}
+
 void BlockFile::Close() {
   if (descriptor_ >= 0) ::close(descriptor_);
   descriptor_ = -1;
   buffer_bytes_ = 0;
+  in_memory_ = false;
+  memory_ = {};
 }
 
 bool BlockFile::Read(uint8_t* destination, size_t count, size_t& got) {
   got = 0;
+  if (in_memory_) {
+    const uint64_t left = size_ - std::min(position_, size_);
+    got = static_cast<size_t>(std::min<uint64_t>(count, left));
+    if (got > 0) std::memcpy(destination, memory_.data() + position_, got);
+    position_ += got;
+    return true;
+  }
   if (descriptor_ < 0) {
     error_ = "file is not open";
     return false;
@@ -84,7 +151,7 @@ bool BlockFile::Read(uint8_t* destination, size_t count, size_t& got) {
 }
 
 bool BlockFile::Seek(uint64_t position) {
-  if (descriptor_ < 0) {
+  if (!IsOpen()) {
     error_ = "file is not open";
     return false;
   }

@@ -1,7 +1,9 @@
 #pragma once
 // A file read in blocks (open, seek, block read, position, size, end of file, close). Only a regular
-// file opens, and only for reading. Reads go through one fixed read-ahead buffer, so that small block
-// reads cost no system call each and memory stays the same whatever the file's size.
+// file opens, and only for reading. Reads of a file on disk go through one fixed read-ahead buffer,
+// so that small block reads cost no system call each and memory stays the same whatever the file's
+// size. A member of a pack and standard input are read whole into memory when they are opened (at
+// most kMemberLimitBytes) and then read from there the same way.
 
 #include <sys/types.h>
 
@@ -9,12 +11,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zarpo {
 
 class BlockFile {
  public:
-  enum class OpenResult { Opened, Missing, NotRegular, Refused };
+  // Encrypted, TooLarge and Damaged: a member of a pack that cannot be read for that reason.
+  enum class OpenResult { Opened, Missing, NotRegular, Refused, Encrypted, TooLarge, Damaged };
 
   BlockFile() = default;
   ~BlockFile() { Close(); }
@@ -22,7 +26,9 @@ class BlockFile {
   BlockFile& operator=(const BlockFile&) = delete;
 
   OpenResult Open(const std::string& path);  // the name is resolved without regard to case
-  bool IsOpen() const { return descriptor_ >= 0; }
+  // Standard input, read to its end (TooLarge past the limit, Refused on a read error).
+  OpenResult OpenStandardInput();
+  bool IsOpen() const { return descriptor_ >= 0 || in_memory_; }
   void Close();
 
   // Reads up to count bytes at the position; got says how many came (0 at the end). False on a
@@ -38,15 +44,23 @@ class BlockFile {
   bool AtEnd() const { return position_ >= size_; }
   const std::string& Error() const { return error_; }
 
-  // The name that was opened (after resolving) and the identity of the file that it named then.
+  // The name that was opened (after resolving) and the identity of the file that it named then;
+  // for standard input an empty name.
   const std::string& OpenedPath() const { return opened_path_; }
+  // Whether the file is a member of a pack or standard input: nothing on disk to delete or rename.
+  bool InMemory() const { return in_memory_; }
   dev_t Device() const { return device_; }
   ino_t Inode() const { return inode_; }
 
  private:
   static constexpr size_t kReadAheadBytes = 64 * 1024;
 
+  OpenResult OpenPackMember(const std::string& path);
+  void StartInMemory();
+
   int descriptor_ = -1;
+  bool in_memory_ = false;
+  std::vector<uint8_t> memory_;
   uint64_t size_ = 0;
   uint64_t position_ = 0;
   std::unique_ptr<uint8_t[]> buffer_;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/disk/pack_place.h"
+
 namespace zarpo {
 
 namespace FileAttribute {
@@ -24,18 +26,35 @@ struct SearchEntry {
   uint64_t Size = 0;
   int64_t ModifiedSeconds = 0;  // seconds since 1970
   uint32_t PackedTime = 0;      // DOS packed date and time, local time
+  bool IsPack = false;          // a pack, listed as a directory that can be entered
 };
 
+// A pack is searched as a directory: a regular file with a pack's name is listed with the directory
+// attribute (and its file's size), and a directory part that passes into a pack lists the pack's
+// entries there, in the pack's stored order after "..": files read-only, a pack inside a pack on disk
+// again as a directory, one further in as a file.
 class DirectorySearch {
  public:
+  // shelf keeps the packs read, for searches that read the same pack again; none: each reads it.
+  explicit DirectorySearch(PackShelf* shelf = nullptr) : shelf_(shelf) {}
+
   // filespec: an optional directory part up to the last "/", then a name with optional wildcards.
   // With directories_only, entries that the directory itself marks as anything but a directory or a
   // link are passed over unread (a caller that keeps only directories is spared their attributes).
   int FindFirstMatch(std::string_view filespec, uint8_t attributes, bool directories_only = false);
   int FindNextMatch();
   const SearchEntry& Match() const { return matches_[next_ - 1]; }
+  // How the last search met a pack on its directory's path: NoPack when it met none, Found when it
+  // listed one, else why the pack or the place in it could not be read.
+  PackPlaceResult PackResult() const { return pack_result_; }
+  // Whether the last search listed a directory inside a pack.
+  bool InPack() const { return pack_result_ == PackPlaceResult::Found; }
 
  private:
+  int FindInPack(const std::string& directory, std::string_view pattern, uint8_t attributes);
+
+  PackShelf* shelf_;
+  PackPlaceResult pack_result_ = PackPlaceResult::NoPack;
   std::vector<SearchEntry> matches_;
   size_t next_ = 0;
 };

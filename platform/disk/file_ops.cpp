@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/disk/pack_place.h"
 #include "platform/disk/path_resolve.h"
 
 namespace zarpo {
@@ -29,7 +30,7 @@ bool MoveByLink(const std::string& from, const std::string& to) {
 }  // namespace
 
 bool DeleteShownFile(const std::string& path, dev_t device, ino_t inode) {
-  if (path.empty()) return false;
+  if (path.empty() || PathEntersPack(path)) return false;
   // The name must still lead to the file that was shown (through a link, too: the link is the name
   // that goes, as with rm).
   struct stat info{};
@@ -39,7 +40,7 @@ bool DeleteShownFile(const std::string& path, dev_t device, ino_t inode) {
 }
 
 bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
-  if (from.empty() || to.empty()) return false;
+  if (from.empty() || to.empty() || PathEntersPack(from) || PathEntersPack(to)) return false;
   // The last component is resolved too: a name that exists in another case becomes that name,
   // which the rename then refuses like any existing one.
   const std::string target = ResolvePath(to);

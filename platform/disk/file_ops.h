@@ -1,6 +1,7 @@
 #pragma once
 // Deleting and renaming a file by name, so that nothing is ever lost: a delete removes only the
-// file that was shown, and a rename never replaces a file that exists.
+// file that was shown, and a rename never replaces a file that exists. Nothing inside a pack is ever
+// deleted or renamed.
 
 #include <sys/types.h>
 

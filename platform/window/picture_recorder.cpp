@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/message_text.h"
 #include "platform/window/picture_stretch.h"
@@ -40,23 +42,45 @@ PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output)
   into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
 }
 
-void PictureRecorder::TakeScrolledRow(const Cell* cells) {
-  CellRow row;
-  std::copy_n(cells, kScreenColumns, row.begin());
-  scrolled_.push_back(row);
+PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen)
+    : history_(history), screen_(screen) {
+  blank_.fill(Cell{' ', 7});
+  screen_rows_ = screen.Rows();
+  while (screen_rows_ >= 1 && IsBlankRow(&screen.At(1, screen_rows_))) --screen_rows_;
 }
 
-std::vector<CellRow> PictureRecorder::PictureRows(const ScreenBuffer& screen) const {
-  std::vector<CellRow> rows = scrolled_;
-  int last = screen.Rows();
-  while (last >= 1 && IsBlankRow(&screen.At(1, last))) --last;
-  for (int row = 1; row <= last; ++row) {
-    CellRow cells;
-    std::copy_n(&screen.At(1, row), kScreenColumns, cells.begin());
-    rows.push_back(cells);
-  }
-  if (rows.empty()) rows.push_back(CellRow{});  // a blank picture is one blank row
-  return rows;
+const Cell* PictureRows::Row(size_t index) const {
+  if (index < history_.Size()) return history_.Row(index);
+  if (screen_rows_ == 0) return blank_.data();
+  return &screen_.At(1, static_cast<int>(index - history_.Size()) + 1);
+}
+
+// A line of the stretched picture shows a line of the rows' drawing; the line it showed last is kept,
+// so that a line shown twice is drawn once and copied.
+IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const RenderPhase& phase,
+                             const FileLook& look) {
+  struct DrawnLine {
+    int Source = -1;
+    std::vector<uint8_t> Pixels;
+  };
+  const int cell_width = look.LetterSpacing > kGlyphWidth ? kGlyphWidth + 1 : kGlyphWidth;
+  const int drawn_lines = static_cast<int>(rows.Count()) * face.Height;
+  IndexedPicture picture;
+  picture.Width = kScreenColumns * cell_width;
+  picture.Height = StretchedLines(drawn_lines, cell_width, look.LegacyAspect);
+  auto last = std::make_shared<DrawnLine>();
+  last->Pixels.resize(static_cast<size_t>(picture.Width));
+  picture.FillLine = [&rows, &face, phase, cell_width, drawn_lines, shown_lines = picture.Height,
+                      last](int y, uint8_t* pixels) {
+    const int source = PictureLineOf(y, drawn_lines, shown_lines);
+    if (source != last->Source) {
+      DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, source, face, phase, last->Pixels.data(),
+                   cell_width);
+      last->Source = source;
+    }
+    std::memcpy(pixels, last->Pixels.data(), last->Pixels.size());
+  };
+  return picture;
 }
 
 std::string PictureRecorder::OutputPathFor(const std::string& shown_file_name) {
@@ -67,29 +91,30 @@ std::string PictureRecorder::OutputPathFor(const std::string& shown_file_name) {
   return directory + BaseNameOf(shown_file_name) + ".png";
 }
 
-void PictureRecorder::FinishPicture(const ScreenBuffer& screen, const std::string& shown_file_name,
-                                    const std::string& program_name) {
+void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBuffer& screen,
+                                    const std::string& shown_file_name, const std::string& program_name) {
   if (into_directory_ && pictures_ == 0 && !IsDirectory(output_)) mkdir(output_.c_str(), 0777);
   const std::string path = OutputPathFor(shown_file_name);
   std::string error;
   if (path.empty()) {
     error = "not written: " + MessageName(output_) + " is one file; name a directory for several";
   } else {
+    const PictureRows rows(history, screen);
     RenderPhase phase;
     phase.Ice = look_.Ice;
-    const IndexedImage cells =
-        RenderRowsImage(PictureRows(screen), fonts_.ForRows(25, look_.CodePage), phase, look_.LetterSpacing);
-    const IndexedImage image =
-        StretchImage(cells, StretchedLines(cells.Height, look_.LetterSpacing, look_.LegacyAspect));
-    if (!WritePngFile(path, image, error)) error = "cannot write " + MessageName(path) + ": " + error;
-    else error.clear();
+    if (history.Taken() > history.Size() || rows.Count() > kMaxPictureRows) {
+      error = "not written: the picture is taller than " + std::to_string(kMaxPictureRows) + " rows";
+    } else if (!WritePngFile(path, PictureOfRows(rows, fonts_.ForRows(25, look_.CodePage), phase, look_), error)) {
+      error = "cannot write " + MessageName(path) + ": " + error;
+    } else {
+      error.clear();
+    }
   }
   if (!error.empty()) {
     std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(BaseNameOf(shown_file_name)).c_str(),
                  error.c_str());
     failed_ = true;
   }
-  scrolled_.clear();
 }
 
 }  // namespace zarpo

@@ -1,17 +1,47 @@
 #pragma once
 // The whole picture of each shown file, the way art is published: the rows that scrolled off the top
-// of the screen during the display, in order, then the screen as the file left it down to its last
-// row that is not blank, in the 8x16 face of the file's code page, in cells of its letter spacing and
-// stretched by its aspect, written as a PNG file.
+// of the screen during the display (the platform's scroll history), in order, then the screen as the
+// file left it down to its last row that is not blank, in the 8x16 face of the file's code page, in
+// cells of its letter spacing and stretched by its aspect, written as a PNG file. The picture is drawn
+// a pixel line at a time as it is encoded: what it holds is its rows as cells.
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "platform/screen.h"
+#include "platform/scroll_history.h"
+#include "platform/window/png_writer.h"
 #include "platform/window/screen_image.h"
 #include "platform/window/vga_fonts.h"
 
 namespace zarpo {
+
+// The tallest picture written, in rows of cells (16,000,000 pixel lines in the 8x16 face, 21,600,000
+// stretched at 9 dots).
+constexpr size_t kMaxPictureRows = 1'000'000;
+
+// The rows of a shown file's picture: the history's rows, then the screen's rows down to its last one
+// that is not blank; a blank picture is one blank row.
+class PictureRows {
+ public:
+  PictureRows(const ScrollHistory& history, const ScreenBuffer& screen);
+  size_t Count() const { return history_.Size() + static_cast<size_t>(screen_rows_) + (IsBlank() ? 1 : 0); }
+  const Cell* Row(size_t index) const;
+
+ private:
+  bool IsBlank() const { return history_.Size() == 0 && screen_rows_ == 0; }
+
+  const ScrollHistory& history_;
+  const ScreenBuffer& screen_;
+  int screen_rows_ = 0;  // the screen's rows in the picture
+  CellRow blank_{};
+};
+
+// The picture of the rows in the face, in cells of the look's letter spacing and stretched by its
+// aspect, drawn a line at a time: each line of the rows' drawing is drawn once and written once or
+// twice. The rows must outlive it.
+IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const RenderPhase& phase,
+                             const FileLook& look = {});
 
 class PictureRecorder {
  public:
@@ -19,19 +49,15 @@ class PictureRecorder {
   // NAME.png for each shown file NAME.
   PictureRecorder(const VgaFonts& fonts, std::string output);
 
-  void StartPicture() { scrolled_.clear(); }
-  void TakeScrolledRow(const Cell* cells);
   void SetLook(const FileLook& look) { look_ = look; }
-  // Writes the picture of the file just shown. A file that cannot be written: one line on standard
-  // error naming it (program_name first), and Failed() from then on.
-  void FinishPicture(const ScreenBuffer& screen, const std::string& shown_file_name,
+  // Writes the picture of the file just shown: the history of its display and the screen it left. A
+  // file that cannot be written, or a picture taller than kMaxPictureRows: one line on standard error
+  // naming it (program_name first), and Failed() from then on.
+  void FinishPicture(const ScrollHistory& history, const ScreenBuffer& screen, const std::string& shown_file_name,
                      const std::string& program_name);
   bool Failed() const { return failed_; }
   int Pictures() const { return pictures_; }  // the pictures of shown files, written or not
 
-  // The rows of the picture: the scrolled rows, then the screen's rows down to its last one that is
-  // not blank (at least one row).
-  std::vector<CellRow> PictureRows(const ScreenBuffer& screen) const;
   // Where the picture of this file goes; empty when a second file would overwrite the one PNG.
   std::string OutputPathFor(const std::string& shown_file_name);
 
@@ -40,7 +66,6 @@ class PictureRecorder {
   std::string output_;
   bool into_directory_;
   int pictures_ = 0;
-  std::vector<CellRow> scrolled_;
   FileLook look_;
   bool failed_ = false;
 };

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csetjmp>
 #include <cstring>
 #include <vector>
 
+#include "platform/shared_library.h"
 #include "platform/window/picture_libraries.h"
 #include "platform/window/vga_palette.h"
 
@@ -15,32 +17,132 @@ namespace zarpo {
 
 namespace {
 
-bool EncodePng(const IndexedImage& image, std::vector<uint8_t>& encoded, std::string& error) {
+constexpr size_t kWriteBytes = 64 * 1024;  // the encoded bytes are written in pieces this large
+
+// What the encoder's callbacks share with the writer: the file, the bytes not written yet, and why
+// the encoding stopped. libpng's failures (and the file's) leave the encoding by a jump back to
+// Jump, over libpng's own frames.
+struct PngOutput {
+  std::jmp_buf Jump{};
+  int Fd = -1;
+  const FileWrite* WriteBytes = nullptr;
+  std::vector<uint8_t> Pending;
+  int WriteErrno = 0;      // the write that failed, 0 when libpng failed
+  char Message[160] = "";  // libpng's complaint
+  png_structp Encoder = nullptr;
+  png_infop Info = nullptr;
+};
+
+// The library's accessors of the pointers that its callbacks get, resolved once, as a link would.
+struct CallbackPointers {
+  decltype(&png_get_io_ptr) Io = nullptr;
+  decltype(&png_get_error_ptr) Error = nullptr;
+};
+
+const CallbackPointers& PngCallbackPointers() {
+  static const CallbackPointers pointers = [] {
+    CallbackPointers resolved;
+    if (void* library = OpenSharedLibrary("libpng16.so.16")) {
+      ResolveFunction(library, "png_get_io_ptr", resolved.Io);
+      ResolveFunction(library, "png_get_error_ptr", resolved.Error);
+    }
+    return resolved;
+  }();
+  return pointers;
+}
+
+bool WriteAll(int fd, const uint8_t* bytes, size_t size, const FileWrite& write_bytes) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t written =
+        write_bytes ? write_bytes(fd, bytes + done, size - done) : ::write(fd, bytes + done, size - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// Writes what is pending; false with WriteErrno set when the file takes it not.
+bool FlushPending(PngOutput& output) {
+  const bool written = WriteAll(output.Fd, output.Pending.data(), output.Pending.size(), *output.WriteBytes);
+  if (!written) output.WriteErrno = errno;
+  output.Pending.clear();
+  return written;
+}
+
+void WriteEncoded(png_structp encoder, png_bytep data, size_t size) {
+  auto* output = static_cast<PngOutput*>(PngCallbackPointers().Io(encoder));
+  output->Pending.insert(output->Pending.end(), data, data + size);
+  if (output->Pending.size() >= kWriteBytes && !FlushPending(*output)) std::longjmp(output->Jump, 1);
+}
+
+void FlushEncoded(png_structp) {}
+
+[[noreturn]] void StopEncoding(png_structp encoder, png_const_charp message) {
+  auto* output = static_cast<PngOutput*>(PngCallbackPointers().Error(encoder));
+  std::snprintf(output->Message, sizeof output->Message, "%s", message);
+  std::longjmp(output->Jump, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Encodes the picture as a 4-bit PNG in the VGA palette, a line at a time into line. Only objects
+// without destructors live in this frame, as libpng's failures leave it by a jump.
+bool EncodeLines(const PngFunctions& png, const IndexedPicture& picture, PngOutput& output, uint8_t* line) {
+  if (setjmp(output.Jump) != 0) return false;
+  output.Encoder = png.CreateWriteStruct(PNG_LIBPNG_VER_STRING, &output, StopEncoding, IgnoreWarning);
+  if (output.Encoder == nullptr) return false;
+  output.Info = png.CreateInfoStruct(output.Encoder);
+  if (output.Info == nullptr) return false;
+  png.SetWriteFn(output.Encoder, &output, WriteEncoded, FlushEncoded);
+  // libpng refuses pictures taller than a million lines unless told otherwise.
+  png.SetUserLimits(output.Encoder, 0x7FFFFFFF, 0x7FFFFFFF);
+  png.SetIhdr(output.Encoder, output.Info, static_cast<png_uint_32>(picture.Width),
+              static_cast<png_uint_32>(picture.Height), 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+              PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[kVgaPalette.size()];
+  for (size_t i = 0; i < kVgaPalette.size(); ++i) {
+    palette[i] = png_color{kVgaPalette[i].Red, kVgaPalette[i].Green, kVgaPalette[i].Blue};
+  }
+  png.SetPlte(output.Encoder, output.Info, palette, static_cast<int>(kVgaPalette.size()));
+  png.SetFilter(output.Encoder, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png.SetCompressionLevel(output.Encoder, 3);
+  png.WriteInfo(output.Encoder, output.Info);
+  png.SetPacking(output.Encoder);
+  for (int y = 0; y < picture.Height; ++y) {
+    picture.FillLine(y, line);
+    png.WriteRow(output.Encoder, line);
+  }
+  png.WriteEnd(output.Encoder, output.Info);
+  return true;
+}
+
+// Encodes the picture into the open file; false with the reason in error.
+bool EncodePng(const IndexedPicture& picture, int fd, const FileWrite& write_bytes, std::string& error) {
   PngFunctions png;
   if (!png.Load(error)) return false;
-  png_image description{};
-  description.version = PNG_IMAGE_VERSION;
-  description.width = static_cast<png_uint_32>(image.Width);
-  description.height = static_cast<png_uint_32>(image.Height);
-  description.format = PNG_FORMAT_RGB_COLORMAP;
-  description.flags = PNG_IMAGE_FLAG_FAST;
-  description.colormap_entries = kVgaPalette.size();
-  uint8_t colour_map[kVgaPalette.size() * 3];
-  for (size_t i = 0; i < kVgaPalette.size(); ++i) {
-    colour_map[i * 3] = kVgaPalette[i].Red;
-    colour_map[i * 3 + 1] = kVgaPalette[i].Green;
-    colour_map[i * 3 + 2] = kVgaPalette[i].Blue;
-  }
-  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(description);
-  encoded.resize(size);
-  if (png.WriteToMemory(&description, encoded.data(), &size, 0, image.Pixels.data(), image.Width,
-                                colour_map) == 0) {
-    error = description.message;
-    png.Free(&description);
+  if (picture.Width <= 0 || picture.Height <= 0 || !picture.FillLine) {
+    error = "a picture of " + std::to_string(picture.Width) + "x" + std::to_string(picture.Height) +
+            " pixels cannot be written";
     return false;
   }
-  encoded.resize(size);
-  return true;
+  PngOutput output;
+  output.Fd = fd;
+  output.WriteBytes = &write_bytes;
+  output.Pending.reserve(kWriteBytes + 8192);
+  std::vector<uint8_t> line(static_cast<size_t>(picture.Width));
+  bool encoded = EncodeLines(png, picture, output, line.data());
+  if (output.Encoder != nullptr) png.DestroyWriteStruct(&output.Encoder, output.Info != nullptr ? &output.Info : nullptr);
+  encoded = encoded && FlushPending(output);
+  if (!encoded) {
+    if (output.WriteErrno != 0) error = std::strerror(output.WriteErrno);
+    else error = output.Message[0] != 0 ? output.Message : "the PNG encoder failed";
+  }
+  return encoded;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -54,21 +156,6 @@ std::string BaseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes, const FileWrite& write_bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write_bytes ? write_bytes(fd, bytes.data() + done, bytes.size() - done)
-                                        : ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
-
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -77,24 +164,42 @@ mode_t NewFileMode() {
 
 }  // namespace
 
+IndexedPicture PictureOf(const IndexedImage& image) {
+  IndexedPicture picture;
+  picture.Width = image.Width;
+  picture.Height = image.Height;
+  picture.FillLine = [&image](int y, uint8_t* pixels) {
+    std::memcpy(pixels, image.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.Width),
+                static_cast<size_t>(image.Width));
+  };
+  return picture;
+}
+
 bool WritePngFile(const std::string& path, const IndexedImage& image, std::string& error,
+                  const FileWrite& write_bytes) {
+  return WritePngFile(path, PictureOf(image), error, write_bytes);
+}
+
+bool WritePngFile(const std::string& path, const IndexedPicture& picture, std::string& error,
                   const FileWrite& write_bytes) {
   struct stat existing {};
   if (lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
     error = S_ISDIR(existing.st_mode) ? "it is a directory" : "it is not a regular file";
     return false;
   }
-  std::vector<uint8_t> encoded;
-  if (!EncodePng(image, encoded, error)) return false;
-
   std::string temporary = DirectoryOf(path) + "/." + BaseNameOf(path) + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
   }
-  bool written = WriteAll(fd, encoded, write_bytes) && fchmod(fd, NewFileMode()) == 0;
-  int saved_errno = errno;
+  std::string reason;
+  bool written = EncodePng(picture, fd, write_bytes, reason);
+  int saved_errno = 0;
+  if (written && fchmod(fd, NewFileMode()) != 0) {
+    written = false;
+    saved_errno = errno;
+  }
   if (close(fd) != 0 && written) {
     written = false;
     saved_errno = errno;
@@ -105,7 +210,7 @@ bool WritePngFile(const std::string& path, const IndexedImage& image, std::strin
   }
   if (!written) {
     unlink(temporary.c_str());
-    error = std::strerror(saved_errno);
+    error = saved_errno != 0 ? std::strerror(saved_errno) : reason;
   }
   return written;
 }

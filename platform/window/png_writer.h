@@ -1,10 +1,12 @@
 #pragma once
-// Pictures of palette indices written as PNG files through libpng, so that no partial file is ever
-// left: the picture goes to a temporary name in the same directory and is renamed into place, and only
-// ever over a regular file.
+// Pictures of palette indices written as PNG files through libpng, a pixel line at a time as they are
+// encoded, so that a picture is never held as pixels, and so that no partial file is ever left: the
+// picture goes to a temporary name in the same directory and is renamed into place, and only ever over
+// a regular file.
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,11 +14,24 @@
 
 namespace zarpo {
 
+// A picture given line by line: FillLine(y, pixels) writes the Width palette indices of pixel line y
+// (0 at the top) into pixels. The lines are asked for once each, from the top down.
+struct IndexedPicture {
+  int Width = 0;
+  int Height = 0;
+  std::function<void(int y, uint8_t* pixels)> FillLine;
+};
+
+// The lines of an image held in memory.
+IndexedPicture PictureOf(const IndexedImage& image);
+
 // How bytes reach the file (write(2) unless a test puts another in).
 using FileWrite = std::function<ssize_t(int fd, const void* data, size_t size)>;
 
-// Writes the image in the VGA palette. On failure returns false with the reason in error; the path is
-// then as it was before.
+// Writes the picture in the VGA palette. On failure returns false with the reason in error; the path
+// is then as it was before.
+bool WritePngFile(const std::string& path, const IndexedPicture& picture, std::string& error,
+                  const FileWrite& write_bytes = {});
 bool WritePngFile(const std::string& path, const IndexedImage& image, std::string& error,
                   const FileWrite& write_bytes = {});
 

@@ -1,5 +1,7 @@
 #include "platform/window/screen_image.h"
 
+#include <cstring>
+
 #include "platform/window/picture_stretch.h"
 
 namespace zarpo {
@@ -8,6 +10,17 @@ namespace {
 
 const std::array<uint8_t, 16> kIndexPalette =
     PaletteAs<uint8_t>([](size_t index) { return static_cast<uint8_t>(index); });
+
+// For each byte of glyph bits, its eight pixels as a mask of whole bytes, the leftmost first.
+const std::array<uint64_t, 256> kBitMasks = [] {
+  std::array<uint64_t, 256> masks{};
+  for (size_t bits = 0; bits < masks.size(); ++bits) {
+    uint8_t bytes[kGlyphWidth];
+    for (int x = 0; x < kGlyphWidth; ++x) bytes[x] = (bits & (0x80u >> x)) != 0 ? 0xFF : 0x00;
+    std::memcpy(&masks[bits], bytes, sizeof bytes);
+  }
+  return masks;
+}();
 
 IndexedImage BlankImage(int rows, const VgaFace& face, int cell_width) {
   IndexedImage image;
@@ -38,15 +51,34 @@ IndexedImage RenderScreenImage(const ScreenBuffer& screen, const VgaFace& face, 
   return image;
 }
 
+// Eight dots of a cell at once from the glyph's mask; in 9-dot cells the 9th dot after them.
+void DrawRowsLine(const CellRowSource& row_at, int y, const VgaFace& face, const RenderPhase& phase,
+                  uint8_t* pixels, int cell_width) {
+  const Cell* cells = row_at(static_cast<size_t>(y / face.Height));
+  const int line = y % face.Height;
+  const bool nine_dots = cell_width > kGlyphWidth;
+  constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+  for (int column = 0; column < kScreenColumns; ++column, pixels += cell_width) {
+    const Cell& cell = cells[column];
+    const CellColours colours = ColoursOf(cell.Attribute, phase);
+    const uint8_t bits = face.Glyph(cell.Character)[line];
+    const uint64_t mask = kBitMasks[bits];
+    const uint64_t eight = ((colours.Foreground * kEveryByte) & mask) | ((colours.Background * kEveryByte) & ~mask);
+    std::memcpy(pixels, &eight, sizeof eight);
+    if (nine_dots) {
+      pixels[kGlyphWidth] =
+          RepeatsEighthDot(cell.Character) && (bits & 1) != 0 ? colours.Foreground : colours.Background;
+    }
+  }
+}
+
 IndexedImage RenderRowsImage(const std::vector<CellRow>& rows, const VgaFace& face, const RenderPhase& phase,
                              int cell_width) {
   IndexedImage image = BlankImage(static_cast<int>(rows.size()), face, cell_width);
-  for (size_t row = 0; row < rows.size(); ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      DrawCell(face, rows[row][static_cast<size_t>(column - 1)], phase, nullptr, kIndexPalette,
-               CellCorner(image, column, static_cast<int>(row) + 1, face, cell_width),
-               static_cast<size_t>(image.Width), cell_width);
-    }
+  const CellRowSource row_at = [&rows](size_t index) { return rows[index].data(); };
+  for (int y = 0; y < image.Height; ++y) {
+    DrawRowsLine(row_at, y, face, phase,
+                 image.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.Width), cell_width);
   }
   return image;
 }

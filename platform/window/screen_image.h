@@ -3,7 +3,9 @@
 // or rows of cells one after another (a picture longer than the screen), as images of palette indices.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/backend.h"
@@ -20,8 +22,6 @@ struct IndexedImage {
   uint8_t At(int x, int y) const { return Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)]; }
 };
 
-using CellRow = std::array<Cell, kScreenColumns>;
-
 // The screen's rows in the face, cells cell_width (8 or 9) dots wide, with the cursor where it is visible.
 IndexedImage RenderScreenImage(const ScreenBuffer& screen, const VgaFace& face, const RenderPhase& phase,
                                int cell_width = kGlyphWidth);
@@ -29,6 +29,12 @@ IndexedImage RenderScreenImage(const ScreenBuffer& screen, const VgaFace& face, 
 // Rows of cells one below the other, without a cursor.
 IndexedImage RenderRowsImage(const std::vector<CellRow>& rows, const VgaFace& face, const RenderPhase& phase,
                              int cell_width = kGlyphWidth);
+
+// Draws pixel line y of rows of cells one below the other, without a cursor, into pixels (a line
+// of kScreenColumns * cell_width palette indices); row_at(index) gives the cells of a row.
+using CellRowSource = std::function<const Cell*(size_t index)>;
+void DrawRowsLine(const CellRowSource& row_at, int y, const VgaFace& face, const RenderPhase& phase,
+                  uint8_t* pixels, int cell_width = kGlyphWidth);
 
 // The image with its lines spread evenly over shown_lines (at least its height).
 IndexedImage StretchImage(const IndexedImage& image, int shown_lines);

@@ -16,6 +16,7 @@ bool SdlVideoLibrary::Load(std::string& error) {
       ResolveFunction(library, "SDL_DestroyWindow", DestroyWindow) &&
       ResolveFunction(library, "SDL_FlashWindow", FlashWindow) &&
       ResolveFunction(library, "SDL_GetDisplayUsableBounds", GetDisplayUsableBounds) &&
+      ResolveFunction(library, "SDL_GetCurrentVideoDriver", GetCurrentVideoDriver) &&
       ResolveFunction(library, "SDL_GetError", GetError) &&
       ResolveFunction(library, "SDL_GetModState", GetModState) &&
       ResolveFunction(library, "SDL_GetWindowFlags", GetWindowFlags) &&
@@ -28,6 +29,7 @@ bool SdlVideoLibrary::Load(std::string& error) {
       ResolveFunction(library, "SDL_SetWindowFullscreen", SetWindowFullscreen) &&
       ResolveFunction(library, "SDL_StartTextInput", StartTextInput) &&
       ResolveFunction(library, "SDL_WaitEventTimeout", WaitEventTimeout) &&
+      ResolveFunction(library, "SDL_WasInit", WasInit) &&
       ResolveFunction(library, "SDL_GetWindowSurface", GetWindowSurface) &&
       ResolveFunction(library, "SDL_CreateRGBSurfaceWithFormatFrom", CreateRGBSurfaceWithFormatFrom) &&
       ResolveFunction(library, "SDL_FreeSurface", FreeSurface) &&
@@ -35,6 +37,7 @@ bool SdlVideoLibrary::Load(std::string& error) {
       ResolveFunction(library, "SDL_FillRect", FillRect) &&
       ResolveFunction(library, "SDL_UpdateWindowSurface", UpdateWindowSurface) &&
       ResolveFunction(library, "SDL_UpdateWindowSurfaceRects", UpdateWindowSurfaceRects);
+  ResolveFunction(library, "SDL_GetWindowWMInfo", GetWindowWMInfo);
   if (!loaded) error = std::string("the SDL2 library lacks a function: ") + dlerror();
   return loaded;
 }

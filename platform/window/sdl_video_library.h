@@ -7,6 +7,8 @@
 
 #include <string>
 
+struct SDL_SysWMinfo;  // SDL_syswm.h, which brings the window systems' headers along
+
 namespace zarpo {
 
 class SdlVideoLibrary {
@@ -19,6 +21,7 @@ class SdlVideoLibrary {
   decltype(&SDL_DestroyWindow) DestroyWindow = nullptr;
   decltype(&SDL_FlashWindow) FlashWindow = nullptr;
   decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds = nullptr;
+  decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver = nullptr;
   decltype(&SDL_GetError) GetError = nullptr;
   decltype(&SDL_GetModState) GetModState = nullptr;
   decltype(&SDL_GetWindowFlags) GetWindowFlags = nullptr;
@@ -31,6 +34,9 @@ class SdlVideoLibrary {
   decltype(&SDL_SetWindowFullscreen) SetWindowFullscreen = nullptr;
   decltype(&SDL_StartTextInput) StartTextInput = nullptr;
   decltype(&SDL_WaitEventTimeout) WaitEventTimeout = nullptr;
+  decltype(&SDL_WasInit) WasInit = nullptr;
+  // Optional: the window's system handles (where the library has them).
+  SDL_bool (*GetWindowWMInfo)(SDL_Window* window, SDL_SysWMinfo* info) = nullptr;
   decltype(&SDL_GetWindowSurface) GetWindowSurface = nullptr;
   decltype(&SDL_CreateRGBSurfaceWithFormatFrom) CreateRGBSurfaceWithFormatFrom = nullptr;
   decltype(&SDL_FreeSurface) FreeSurface = nullptr;

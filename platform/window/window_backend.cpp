@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "platform/message_text.h"
 #include "platform/window/window_keys.h"
 
 namespace zarpo {
@@ -15,6 +17,7 @@ namespace zarpo {
 namespace {
 
 constexpr int kBreakExitCode = 128 + SIGINT;  // as a run ended by Ctrl-C in a terminal
+constexpr int kLostDisplayExitCode = 1;
 constexpr uint32_t kBlack = 0;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 constexpr int kWidestPicture = kScreenColumns * 9;
@@ -27,18 +30,32 @@ int64_t MonotonicNowUs() {
   return static_cast<int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
 }
 
-void SleepUntil(int64_t deadline_us) {
-  timespec deadline{};
-  deadline.tv_sec = static_cast<time_t>(deadline_us / 1'000'000);
-  deadline.tv_nsec = static_cast<long>((deadline_us % 1'000'000) * 1000);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-  }
+bool IsSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
 }
 
-bool HasDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
+// The display as the environment names it, for messages.
+std::string DisplayName() {
+  const char* name = std::getenv(IsSet("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
+  return MessageName(name != nullptr ? name : "");
+}
+
+bool HasDisplay() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"); }
+
+// The display system the environment names, so that SDL tries no other (a user's SDL_VIDEODRIVER
+// still decides).
+const char* NamedVideoDriver() {
+  if (!IsSet("WAYLAND_DISPLAY")) return "x11";
+  if (!IsSet("DISPLAY")) return "wayland";
+  return nullptr;
+}
+
+// SDL's drivers without a display: the offscreen one and the dummy.
+bool ShowsOnADisplay(const char* driver) {
+  if (driver == nullptr) return false;
+  const std::string name(driver);
+  return name != "offscreen" && name != "dummy";
 }
 
 }  // namespace
@@ -75,6 +92,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Start(const VgaFonts& fonts, int s
     return nullptr;
   }
   std::unique_ptr<WindowBackend> backend(new WindowBackend(fonts));
+  backend->program_name_ = title;
   if (!backend->Open(scale, title, error, opening_look)) return nullptr;
   return backend;
 }
@@ -82,14 +100,22 @@ std::unique_ptr<WindowBackend> WindowBackend::Start(const VgaFonts& fonts, int s
 bool WindowBackend::Open(int scale, const std::string& title, std::string& error, const FileLook& opening_look) {
   if (!sdl_.Load(error)) return false;
   sdl_.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (const char* driver = NamedVideoDriver()) sdl_.SetHint(SDL_HINT_VIDEODRIVER, driver);
   // The picture is scaled here; the window's pixels go to the display as they are (on X11 through
   // shared memory), with no OpenGL context in between.
   sdl_.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (sdl_.InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + sdl_.GetError();
+    error = "cannot open a window on the display " + DisplayName() + ": " + sdl_.GetError();
     return false;
   }
   video_started_ = true;
+  if (!ShowsOnADisplay(sdl_.GetCurrentVideoDriver())) {
+    // A display that does not answer makes SDL fall back to drivers that show nothing, where a run
+    // would go on unseen and never end.
+    error = "cannot open a window: the display " + DisplayName() + " does not answer";
+    Shutdown();
+    return false;
+  }
   const SDL_Point opening = ShownPictureSize(25, opening_look);
   if (scale <= 0) scale = FittingScale(opening);
   window_ = sdl_.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.x * scale,
@@ -102,6 +128,8 @@ bool WindowBackend::Open(int scale, const std::string& title, std::string& error
     Shutdown();
     return false;
   }
+  connection_.SetLostHandler([this] { EndLostRun(); });
+  connection_.Attach(sdl_, window_);
   sdl_.SetRelativeMouseMode(SDL_TRUE);
   sdl_.StartTextInput();
   Redisplay();
@@ -213,14 +241,18 @@ void WindowBackend::ShowLines(int first, int end) {
   if (scale < 1 || target.w != picture_width_ * scale || target.h != shown_lines_ * scale) {
     SDL_Rect whole = target;
     sdl_.UpperBlitScaled(picture_, nullptr, surface, &whole);
-    sdl_.UpdateWindowSurfaceRects(window_, &target, 1);
+    SendRects(surface, &target, 1);
     return;
   }
   SDL_Rect source{0, first, picture_width_, end - first};
   SDL_Rect lines{target.x, target.y + first * scale, target.w, (end - first) * scale};
   const SDL_Rect sent = lines;
   sdl_.UpperBlitScaled(picture_, &source, surface, &lines);
-  sdl_.UpdateWindowSurfaceRects(window_, &sent, 1);
+  SendRects(surface, &sent, 1);
+}
+
+void WindowBackend::SendRects(SDL_Surface* surface, const SDL_Rect* rects, int count) {
+  if (!connection_.SendRects(surface, rects, count)) sdl_.UpdateWindowSurfaceRects(window_, rects, count);
 }
 
 void WindowBackend::RefreshBlinking() {
@@ -229,13 +261,21 @@ void WindowBackend::RefreshBlinking() {
   if (phase != shown_phase_ || look_changed_) DrawFrame();
 }
 
+// The next time the picture changes by itself: the cursor's phase where the cursor shows, else the
+// blink's where blinking cells show; never where nothing blinks (waits then wake for input only).
 int64_t WindowBackend::NextPhaseChangeUs(int64_t now_us) const {
-  if (!shows_blinking_) return kNever;  // nothing to draw again: waits need not wake up
-  return (now_us / kCursorHalfCycleUs + 1) * kCursorHalfCycleUs;
+  int64_t half_cycle_us = 0;
+  if (shown_.Cursor().Visible) {
+    half_cycle_us = kCursorHalfCycleUs;
+  } else if (shows_blinking_) {
+    half_cycle_us = kBlinkHalfCycleUs;
+  } else {
+    return kNever;
+  }
+  return (now_us / half_cycle_us + 1) * half_cycle_us;
 }
 
 bool WindowBackend::ShowsBlinking() const {
-  if (shown_.Cursor().Visible) return true;
   if (look_.Ice) return false;
   const auto& cells = shown_.Cells();
   return std::any_of(cells.begin(), cells.begin() + shown_.Rows() * kScreenColumns,
@@ -260,12 +300,7 @@ void WindowBackend::SleepUntilUs(int64_t deadline_us) {
     RefreshBlinking();
     const int64_t now_us = NowUs();
     if (now_us >= deadline_us) return;
-    const int64_t until_us = std::min(deadline_us, NextPhaseChangeUs(now_us));
-    if (until_us - now_us < 2000) {
-      SleepUntil(until_us);  // short waits to the microsecond
-    } else {
-      WaitForEvents(until_us - 1000);
-    }
+    WaitForEvents(std::min(deadline_us, NextPhaseChangeUs(now_us)));
   }
 }
 
@@ -285,16 +320,27 @@ void WindowBackend::PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) 
   }
 }
 
+// Every event that has arrived is taken first, so that the wait sleeps on nothing already read.
 void WindowBackend::WaitForEvents(int64_t until_us) {
-  const int64_t wait_ms = until_us < 0 ? -1 : std::max<int64_t>(1, (until_us - NowUs()) / 1000);
-  SDL_Event event;
-  if (sdl_.WaitEventTimeout(&event, static_cast<int>(wait_ms)) != 0) TakeEvent(event);
+  if (TakeEvents() > 0) return;
+  connection_.WaitUntil(until_us, NowUs());
 }
 
-void WindowBackend::TakeEvents() {
-  if (!video_started_) return;
+int WindowBackend::TakeEvents() {
+  if (!video_started_) return 0;
+  int taken = 0;
   SDL_Event event;
-  while (sdl_.PollEvent(&event) != 0) TakeEvent(event);
+  while (sdl_.PollEvent(&event) != 0) {
+    TakeEvent(event);
+    ++taken;
+  }
+  return taken;
+}
+
+void WindowBackend::EndLostRun() {
+  std::fprintf(stderr, "%s: the window's display went away; the run ends\n", program_name_.c_str());
+  std::fflush(stderr);
+  std::_Exit(kLostDisplayExitCode);
 }
 
 void WindowBackend::TakeEvent(const SDL_Event& event) {

@@ -16,6 +16,7 @@
 
 #include "platform/backend.h"
 #include "platform/window/changed_cell_renderer.h"
+#include "platform/window/display_connection.h"
 #include "platform/window/picture_stretch.h"
 #include "platform/window/sdl_video_library.h"
 #include "platform/window/vga_fonts.h"
@@ -73,20 +74,24 @@ class WindowBackend : public Backend {
 
   void DrawFrame();                 // the changed cells into the picture, then into the window
   void ShowLines(int first, int end);  // picture lines into the window, letterboxed
+  void SendRects(SDL_Surface* surface, const SDL_Rect* rects, int count);  // the surface to the display
   bool TakePictureShape(int width, int lines, int shown_lines);
   SDL_Rect ShownRect(int output_width, int output_height) const;
   void RefreshBlinking();    // draws again when the blink cycle turned
   int64_t NextPhaseChangeUs(int64_t now_us) const;
   bool ShowsBlinking() const;  // a visible cursor, or blinking cells outside iCE colours
   void WaitForEvents(int64_t until_us);  // until_us < 0: until an event arrives
-  void TakeEvents();
+  int TakeEvents();                      // how many events were taken
+  [[noreturn]] void EndLostRun();        // the display went away: one line, and the run ends
   void TakeEvent(const SDL_Event& event);
   void TakeMotion(int x_pixels, int y_pixels);
   void ToggleFullScreen();
   [[noreturn]] void EndRun();
 
   const VgaFonts& fonts_;
+  std::string program_name_;
   SdlVideoLibrary sdl_;
+  DisplayConnection connection_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* picture_ = nullptr;  // over the shown lines: pixels_, or stretched_ when they are stretched
   int picture_width_ = 0;   // 640 or 720

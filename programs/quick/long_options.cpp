@@ -37,6 +37,15 @@ constexpr LongOption kLongOptions[] = {
        options.Look.Blink = BlinkChoice::Blink;
        return true;
      }},
+    {"line-feed", "pc|newline|auto",
+     "a LF moves down (pc) or as CR LF (newline); auto: by each file's line ends",
+     [](LongOptions& options, std::string_view value) {
+       if (value == "pc") options.LineFeed = LineFeedChoice::Pc;
+       else if (value == "newline") options.LineFeed = LineFeedChoice::Newline;
+       else if (value == "auto") options.LineFeed = LineFeedChoice::Auto;
+       else return false;
+       return true;
+     }},
     {"info", "", "print the SAUCE record of each named file and end",
      [](LongOptions& options, std::string_view) { return options.Info = true; }},
     {"window", "", "show the screen in a desktop window, as a VGA card did",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/file_look.h"
+#include "engine/line_feed.h"
 #include "platform/terminal/palette_choice.h"
 
 namespace zarpo {
@@ -18,6 +19,7 @@ struct LongOptions {
   bool Info = false;  // print the SAUCE records of the named files instead of showing them
   PaletteChoice Palette = PaletteChoice::Automatic;
   LookChoices Look;     // the iCE choice, letter spacing, aspect and font for every file
+  LineFeedChoice LineFeed = LineFeedChoice::Auto;
   bool Window = false;  // show the screen in a desktop window
   int Scale = 0;        // the window's size in whole multiples of the picture; 0: the largest that fits
   std::string Png;      // not empty: write each file's picture as a PNG there instead of showing it

@@ -42,7 +42,7 @@ std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arg
 
 int RunPicturesToPng(const std::string& program_name, const std::string& output,
                      const std::vector<std::string>& arguments, const ProgramBody& body,
-                     const LookChoices& look, const std::string& font_directory) {
+                     const LookChoices& look, const std::string& font_directory, LineFeedChoice line_feed) {
   std::string error;
   const std::optional<VgaFonts> fonts = LoadVgaFonts(font_directory, error);
   if (!fonts) {
@@ -53,15 +53,18 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
   PictureBackend backend(recorder);
   backend.SetLogTones(false);
   Platform platform(backend, backend);
-  platform.SetScrollObserver([&recorder](const Cell* row) { recorder.TakeScrolledRow(row); });
+  // The whole picture is kept; a taller one than can be written shows that it was cut.
+  platform.History().SetLimit(kMaxPictureRows);
   platform.SetFatalHandler([&](const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), message.c_str());
     std::exit(2);
   });
   Viewer viewer(platform);
   viewer.SetLookChoices(look);
-  viewer.SetDisplayHooks([&recorder] { recorder.StartPicture(); },
-                         [&] { recorder.FinishPicture(platform.Screen(), viewer.State().ShownFileName, program_name); });
+  viewer.SetLineFeedChoice(line_feed);
+  viewer.SetDisplayHooks({}, [&] {
+    recorder.FinishPicture(platform.History(), platform.Screen(), viewer.State().ShownFileName, program_name);
+  });
   const int code = body(platform, viewer, PictureRunArguments(arguments));
   if (recorder.Pictures() == 0) {
     // The run's own reports (a file not found, the usage screen) are on the screen nobody sees.

@@ -52,7 +52,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
   if (options.Info) {
     VgaFonts fonts;  // only the code pages' faces, each read when first asked about
     fonts.Directory = kConsoleFontDirectory;
-    return PrintSauceInfo(line.Arguments, stdout, stderr, options.Look,
+    return PrintSauceInfo(line.Arguments, stdout, stderr, options.LineFeed, options.Look,
                           [&fonts](int code_page, int height) { return fonts.HasFace(code_page, height); });
   }
   if (!options.Png.empty()) {
@@ -62,10 +62,11 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
       return kRefusedCommandLine;
     }
     return RunPicturesToPng(program_name, options.Png, line.Arguments, body, options.Look,
-                            kConsoleFontDirectory);
+                            kConsoleFontDirectory, options.LineFeed);
   }
   if (options.Window) {
-    return RunInWindow(program_name, options.Scale, line.Arguments, body, options.Look, kConsoleFontDirectory);
+    return RunInWindow(program_name, options.Scale, line.Arguments, body, options.Look, kConsoleFontDirectory,
+                       options.LineFeed);
   }
 
   std::string error;
@@ -74,7 +75,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;
   }
-  return RunOnDisplay(*terminal, program_name, line.Arguments, body, options.Look);
+  return RunOnDisplay(*terminal, program_name, line.Arguments, body, options.Look, options.LineFeed);
 }
 
 }  // namespace zarpo

@@ -95,13 +95,6 @@ std::string FontText(const LookDecision& decision, const FaceAvailable& availabl
   return page + " (" + name + ")";
 }
 
-std::string LookText(const std::optional<SauceRecord>& record, const LookChoices& choices,
-                     const FaceAvailable& available) {
-  const LookDecision decision = DecideFileLook(choices, record);
-  return Line("Spacing", SpacingText(decision)) + Line("Aspect", AspectText(decision)) +
-         Line("Font used", FontText(decision, available));
-}
-
 // The files that one argument names: its matches when it holds wildcards, else itself.
 std::vector<std::string> NamedFiles(const std::string& argument) {
   if (argument.find_first_of("*?") == std::string::npos) return {argument};
@@ -119,10 +112,16 @@ std::vector<std::string> NamedFiles(const std::string& argument) {
 
 }  // namespace
 
-std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord>& record,
-                          const LookChoices& choices, const FaceAvailable& available) {
+std::string LookInfoText(const std::optional<SauceRecord>& record, const LookChoices& choices,
+                         const FaceAvailable& available) {
+  const LookDecision decision = DecideFileLook(choices, record);
+  return Line("Spacing", SpacingText(decision)) + Line("Aspect", AspectText(decision)) +
+         Line("Font used", FontText(decision, available));
+}
+
+std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord>& record) {
   const std::string shown_name = MessageName(name);
-  if (!record) return shown_name + ": no SAUCE record\n" + LookText(record, choices, available);
+  if (!record) return shown_name + ": no SAUCE record\n";
   std::string text = shown_name + "\n";
   text += Line("Title", MessageCp437(record->Title));
   text += Line("Author", MessageCp437(record->Author));
@@ -136,11 +135,11 @@ std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord
   for (size_t line = 0; line < record->Comments.size(); ++line) {
     text += Line(line == 0 ? "Comments" : "", MessageCp437(record->Comments[line]));
   }
-  return text + LookText(record, choices, available);
+  return text;
 }
 
 int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* errors,
-                   const LookChoices& choices, const FaceAvailable& available) {
+                   LineFeedChoice line_feed, const LookChoices& choices, const FaceAvailable& available) {
   int code = 0;
   for (const std::string& argument : arguments) {
     if (IsSwitch(argument)) continue;
@@ -151,8 +150,12 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, st
         code = 1;
         continue;
       }
+      const std::optional<SauceRecord> record = ReadSauce(file);
+      if (record) file.EndAt(record->Start);
+      const LineFeedRule rule = ChooseLineFeedRule(line_feed, file);
       file.Close();
-      const std::string text = SauceInfoText(name, ReadSauce(name), choices, available);
+      const std::string text = SauceInfoText(name, record) + Line("Line feed", LineFeedRuleText(line_feed, rule)) +
+                               LookInfoText(record, choices, available);
       std::fwrite(text.data(), 1, text.size(), out);
     }
   }

@@ -11,6 +11,6 @@ namespace zarpo {
 // Without a display or fonts: one line on standard error, and 1.
 int RunInWindow(const std::string& program_name, int scale, const std::vector<std::string>& arguments,
                 const ProgramBody& body, const LookChoices& look,
-                const std::string& font_directory);
+                const std::string& font_directory, LineFeedChoice line_feed = LineFeedChoice::Auto);
 
 }  // namespace zarpo

@@ -1,5 +1,6 @@
 """Runs a real program in a real terminal (a private tmux server) and reads its screen back."""
 
+import atexit
 import os
 import re
 import shlex
@@ -28,6 +29,16 @@ def sgr_report(button, column, row, release=False):
     return f"\x1b[<{button};{column};{row}{'m' if release else 'M'}".encode()
 
 
+# Sessions not closed yet: whatever way a test run ends, none of their servers outlives it.
+_open_sessions = set()
+
+
+@atexit.register
+def _close_open_sessions():
+    for session in list(_open_sessions):
+        session.close()
+
+
 class TmuxSession:
     """One program in a detached tmux session of the given size, on a private tmux server."""
 
@@ -42,7 +53,12 @@ class TmuxSession:
                    f"echo {EXIT_MARK}$?; sleep 600")
         self._tmux("-f", "/dev/null", "new-session", "-d", "-s", self.name, "-x", str(width),
                    "-y", str(height), "-c", cwd or os.getcwd(), command)
-        self._tmux("set-option", "-t", self.name, "status", "off")
+        _open_sessions.add(self)
+        try:
+            self._tmux("set-option", "-t", self.name, "status", "off")
+        except BaseException:
+            self.close()
+            raise
 
     def _tmux(self, *args, check=True):
         return subprocess.run(["tmux", "-L", self.socket] + list(args), check=check,
@@ -119,7 +135,9 @@ class TmuxSession:
         raise AssertionError("the program did not end; screen:\n" + "\n".join(self.screen()))
 
     def close(self):
+        """Ends the tmux server and with it the program (SIGHUP); safe to call more than once."""
         self._tmux("kill-server", check=False)
+        _open_sessions.discard(self)
 
     def __enter__(self):
         return self

@@ -11,6 +11,8 @@ import time
 import unittest
 
 from images import pixel, read_png, read_xwd
+from processes import start as start_process
+from virtual_display import VirtualDisplay
 
 ZARPOQ = REFERENCE = PROBE = CLOSE_WINDOW = None
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -19,37 +21,8 @@ TOOLS = ["Xvfb", "xdotool", "xwd"]
 FONTS = "/usr/share/consolefonts/default8x16.psf.gz"
 
 
-class VirtualDisplay:
-    """A private Xvfb server; its display name is what it reports on a pipe when ready."""
-
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24",
-                                        "-nolisten", "tcp"], pass_fds=[write_end],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as reported:
-            self.name = ":" + reported.readline().strip()
-        self.env = dict(os.environ, DISPLAY=self.name, SDL_AUDIODRIVER="dummy")
-        self.env.pop("WAYLAND_DISPLAY", None)
-
-    def close(self):
-        self.server.terminate()
-        self.server.wait()
-
-    def run(self, *argv, **options):
-        return subprocess.run(list(argv), env=self.env, capture_output=True, text=True, **options)
-
-    def window_of(self, title, program=None, timeout=20.0):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            found = self.run("xdotool", "search", "--name", title).stdout.split()
-            if found:
-                return found[0]
-            if program is not None and program.poll() is not None:
-                raise AssertionError(f"the program ended with {program.returncode}: {program.communicate()}")
-            time.sleep(0.05)
-        raise AssertionError(f"no window named {title!r}")
+class WindowDisplay(VirtualDisplay):
+    """The virtual display with screenshots and keys."""
 
     def screenshot(self, window, directory):
         path = os.path.join(directory, "shot.xwd")
@@ -130,16 +103,18 @@ def write_lines(directory, name, count):
                      "needs Xvfb, xdotool, xwd and console-data")
 class WindowOnAVirtualDisplay(unittest.TestCase):
     def setUp(self):
-        self.display = VirtualDisplay()
+        self.display = WindowDisplay()
+        self.addCleanup(self.display.close)
         self.directory = tempfile.mkdtemp(prefix="zarpo-window-")
-
-    def tearDown(self):
-        self.display.close()
-        shutil.rmtree(self.directory, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, self.directory, True)
 
     def start(self, *arguments):
-        return subprocess.Popen([ZARPOQ, "--window", "--scale=1"] + list(arguments), cwd=REPO, env=self.display.env,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        return self.spawn([ZARPOQ, "--window", "--scale=1"] + list(arguments), stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE)
+
+    def spawn(self, argv, **options):
+        """A program on the display, ended (with its process group) however the test ends."""
+        return start_process(self, argv, cwd=REPO, env=self.display.env, text=True, **options)
 
     def test_the_window_shows_the_emulated_screen_and_keys_step_through_the_run(self):
         more = reference_images(self.directory, SAMPLE, "/M")
@@ -227,8 +202,7 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
         self.assertEqual(program.returncode, 0, errors)
 
     def test_the_window_opens_at_the_largest_whole_multiple_that_fits(self):
-        program = subprocess.Popen([ZARPOQ, "--window", SAMPLE, "/M"], cwd=REPO, env=self.display.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        program = self.spawn([ZARPOQ, "--window", SAMPLE, "/M"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window = self.display.window_of("zarpoq", program)
         geometry = self.display.run("xdotool", "getwindowgeometry", window).stdout
         self.assertIn("Geometry: 1280x800", geometry, "twice 640x400 on a 1600x1000 display")
@@ -236,7 +210,7 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
         program.wait()
 
     def test_keys_arrive_as_bios_codes(self):
-        probe = subprocess.Popen([PROBE], env=self.display.env, stdout=subprocess.PIPE, text=True)
+        probe = self.spawn([PROBE], stdout=subprocess.PIPE)
         self.assertEqual(probe.stdout.readline().strip(), "ready")
         window = self.display.window_of("zarpo key probe")
         self.display.keys(window, "a", "shift+b", "Up", "F1", "F12", "alt+d", "ctrl+Home", "ctrl+e", "Return",
@@ -246,7 +220,7 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
                          [97, 66, 256 + 72, 256 + 59, 256 + 134, 256 + 32, 256 + 119, 5, 13, 8, 27])
 
     def test_mouse_buttons_wheel_and_relative_motion_in_whole_cells(self):
-        probe = subprocess.Popen([PROBE], env=self.display.env, stdout=subprocess.PIPE, text=True)
+        probe = self.spawn([PROBE], stdout=subprocess.PIPE)
         self.assertEqual(probe.stdout.readline().strip(), "ready")
         window = self.display.window_of("zarpo key probe")
         self.display.run("xdotool", "windowfocus", "--sync", window)
@@ -281,13 +255,37 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
         self.assertEqual(out, "")
 
     def test_without_a_display_one_line_and_a_failure(self):
-        env = {k: v for k, v in self.display.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        result = subprocess.run([ZARPOQ, "--window", SAMPLE], env=env, capture_output=True, text=True,
-                                timeout=10)
-        self.assertNotEqual(result.returncode, 0)
-        self.assertEqual(result.stdout, "")
-        self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
-        self.assertIn("display", result.stderr)
+        no_display = {k: v for k, v in self.display.env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        # A display that nobody serves: SDL must not fall back to a driver that shows nothing.
+        stopped = WindowDisplay()
+        stopped.close()
+        for env in (no_display, dict(no_display, DISPLAY=stopped.name)):
+            with self.subTest(display=env.get("DISPLAY")):
+                result = subprocess.run([ZARPOQ, "--window", SAMPLE], env=env, capture_output=True, text=True,
+                                        timeout=10)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertEqual(result.stdout, "")
+                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                self.assertIn("display", result.stderr)
+
+    def test_a_display_that_goes_away_ends_the_run_in_one_line(self):
+        for cursor_shown in (True, False):  # waiting at the page mark's question and at the final line
+            with self.subTest(cursor_shown=cursor_shown):
+                display = WindowDisplay()
+                self.addCleanup(display.close)
+                program = start_process(self, [ZARPOQ, "--window", "--scale=1", SAMPLE, "/M"], cwd=REPO,
+                                        env=display.env, text=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                window = display.window_of("zarpoq", program)
+                if not cursor_shown:
+                    wait_for_picture(display, window, self.directory, reference_images(self.directory, SAMPLE, "/M"))
+                    display.keys(window, "y")
+                    time.sleep(0.3)
+                display.close()
+                out, errors = program.communicate(timeout=10)
+                self.assertEqual(program.returncode, 1, errors)
+                self.assertEqual(out, "")
+                self.assertEqual(len(errors.splitlines()), 1, errors)
+                self.assertIn("display", errors)
 
 
 @unittest.skipUnless(os.path.exists(FONTS), "needs console-data")

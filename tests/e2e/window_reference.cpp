@@ -1,7 +1,7 @@
-// The window tests' reference: runs the quick viewer on the headless back end with the given
-// arguments and writes the emulated screen at its first wait for a key as the VGA card shows it, as
-// two PNG files: PREFIX-cursor-on.png and PREFIX-cursor-off.png (the two halves of the cursor's
-// blink cycle).
+// The window tests' reference: runs the quick viewer (or, after --list, the list viewer) on the
+// headless back end with the given arguments and writes the emulated screen at its first wait for a
+// key as the VGA card shows it, as two PNG files: PREFIX-cursor-on.png and PREFIX-cursor-off.png
+// (the two halves of the cursor's blink cycle).
 
 #include <cstdio>
 #include <string>
@@ -13,11 +13,12 @@
 #include "platform/window/png_writer.h"
 #include "platform/window/screen_image.h"
 #include "platform/window/vga_fonts.h"
+#include "programs/list/list_viewer.h"
 #include "programs/quick/quick_viewer.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: window_reference PREFIX zarpoq-arguments...\n");
+    std::fprintf(stderr, "usage: window_reference PREFIX [--list] arguments...\n");
     return 2;
   }
   std::string error;
@@ -29,7 +30,13 @@ int main(int argc, char** argv) {
   FirstWaitBackend backend;
   zarpo::Platform platform(backend, backend);
   zarpo::Viewer viewer(platform);
-  zarpo::RunQuickViewer(platform, viewer, std::vector<std::string>(argv + 2, argv + argc));
+  std::vector<std::string> arguments(argv + 2, argv + argc);
+  if (!arguments.empty() && arguments.front() == "--list") {
+    arguments.erase(arguments.begin());
+    zarpo::RunListViewer(platform, viewer, arguments);
+  } else {
+    zarpo::RunQuickViewer(platform, viewer, arguments);
+  }
   if (!backend.AtFirstWait()) return 1;
   const zarpo::ScreenBuffer& screen = *backend.AtFirstWait();
   for (const bool cursor_shown : {true, false}) {

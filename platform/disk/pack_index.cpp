@@ -1,0 +1,74 @@
+#include "platform/disk/pack_index.h"
+
+#include "platform/disk/pack_names.h"
+#include "platform/disk/path_resolve.h"
+
+namespace zarpo {
+
+void PackIndex::Add(PackMember member) {
+  if (member.Path.empty() || by_path_.contains(member.Path)) return;
+  AddDirectories(MemberDirectory(member.Path));
+  // A directory made implicit by an earlier member, given later as an entry of its own, is the same
+  // directory; a file by the name of a directory already listed is a duplicate like any other.
+  if (by_path_.contains(member.Path)) return;
+  Place(std::move(member));
+}
+
+void PackIndex::AddDirectories(std::string_view path) {
+  if (path.empty() || by_path_.contains(std::string(path))) return;
+  AddDirectories(MemberDirectory(path));
+  PackMember directory;
+  directory.Path = std::string(path);
+  directory.IsDirectory = true;
+  Place(std::move(directory));
+}
+
+void PackIndex::Place(PackMember member) {
+  const size_t at = members_.size();
+  by_path_.emplace(member.Path, at);
+  children_[std::string(MemberDirectory(member.Path))].push_back(at);
+  members_.push_back(std::move(member));
+}
+
+std::vector<const PackMember*> PackIndex::EntriesOf(std::string_view directory) const {
+  std::vector<const PackMember*> entries;
+  const auto found = children_.find(std::string(directory));
+  if (found == children_.end()) return entries;
+  entries.reserve(found->second.size());
+  for (const size_t at : found->second) entries.push_back(&members_[at]);
+  return entries;
+}
+
+const PackMember* PackIndex::Find(std::string_view path) const {
+  const PackMember* found = nullptr;
+  std::string directory;
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    if (found != nullptr && !found->IsDirectory) return nullptr;  // a file has nothing inside
+    found = FindIn(directory, path.substr(start, slash - start));
+    if (found == nullptr) return nullptr;
+    directory = found->Path;
+    start = slash + 1;
+  }
+  return found;
+}
+
+const PackMember* PackIndex::FindIn(std::string_view directory, std::string_view name) const {
+  std::string path(directory);
+  if (!path.empty()) path += '/';
+  path += name;
+  const auto exact = by_path_.find(path);
+  if (exact != by_path_.end()) return &members_[exact->second];
+  const PackMember* best = nullptr;
+  for (const PackMember* entry : EntriesOf(directory)) {
+    const std::string_view entry_name = MemberBaseName(entry->Path);
+    if (EqualsIgnoringCase(entry_name, name) && (best == nullptr || entry_name < MemberBaseName(best->Path))) {
+      best = entry;
+    }
+  }
+  return best;
+}
+
+}  // namespace zarpo

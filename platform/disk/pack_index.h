@@ -1,0 +1,53 @@
+#pragma once
+// The members of one pack as a tree of directories: the regular members as the pack stores them
+// (the first of several with one path), and every directory that a member's path passes through,
+// whether the pack holds it as an entry of its own or only implicitly.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zarpo {
+
+struct PackMember {
+  std::string Path;  // inside the pack, components joined by "/" (UTF-8)
+  uint64_t Size = 0;  // stored (uncompressed) size
+  int64_t ModifiedSeconds = 0;
+  bool IsDirectory = false;
+  bool Encrypted = false;
+  size_t HeaderNumber = 0;  // which of the pack's headers it was, counting from 0
+};
+
+class PackIndex {
+ public:
+  // A member read from the pack's headers, in stored order. Directories are given with
+  // IsDirectory; a path that is already in the index is passed over.
+  void Add(PackMember member);
+
+  // The entries directly inside directory ("" for the root), in stored order.
+  std::vector<const PackMember*> EntriesOf(std::string_view directory) const;
+  // The entry at this path, each component found as FindIn finds it; nullptr when there is none
+  // (the root included).
+  const PackMember* Find(std::string_view path) const;
+  // The directory's entry named name as written, else its first entry (in byte order) that equals
+  // name ignoring case; nullptr when there is none.
+  const PackMember* FindIn(std::string_view directory, std::string_view name) const;
+
+  size_t Size() const { return members_.size(); }
+  bool Damaged() const { return damaged_; }
+  void SetDamaged() { damaged_ = true; }
+
+ private:
+  void AddDirectories(std::string_view path);
+  void Place(PackMember member);
+
+  std::vector<PackMember> members_;
+  std::unordered_map<std::string, size_t> by_path_;
+  std::unordered_map<std::string, std::vector<size_t>> children_;  // directory path -> member indexes
+  bool damaged_ = false;
+};
+
+}  // namespace zarpo

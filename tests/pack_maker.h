@@ -1,0 +1,82 @@
+#pragma once
+// Small packs for the tests, written with libarchive's writer: files, directories and links under
+// any stored name (climbing and absolute ones too), encrypted when asked.
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <locale.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zarpo {
+
+struct PackEntrySpec {
+  std::string Name;
+  std::string Bytes;
+  enum Kind { File, Directory, Link } Type = File;
+  long long ModifiedSeconds = 946684800;  // 2000-01-01
+};
+
+// format: "zip", "tar", "7zip"; a passphrase encrypts every member (zip only); unicode_names
+// stores the names as UTF-8 with the Unicode flag (zip only).
+inline std::string MakePack(std::string_view format, const std::vector<PackEntrySpec>& entries,
+                            const char* passphrase = nullptr, bool unicode_names = false) {
+  // The names are taken in the thread's character set: UTF-8 for the Unicode ones.
+  const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  const locale_t before = unicode_names ? uselocale(utf8) : static_cast<locale_t>(nullptr);
+  struct archive* writer = archive_write_new();
+  if (format == "zip") {
+    archive_write_set_format_zip(writer);
+  } else if (format == "7zip") {
+    archive_write_set_format_7zip(writer);
+  } else {
+    archive_write_set_format_pax_restricted(writer);
+  }
+  if (unicode_names) archive_write_set_options(writer, "zip:hdrcharset=UTF-8");
+  if (passphrase != nullptr) {
+    archive_write_set_options(writer, "zip:encryption=zipcrypt");
+    archive_write_set_passphrase(writer, passphrase);
+  }
+  std::vector<char> buffer(16 * 1024 * 1024 + 65536);
+  size_t used = 0;
+  archive_write_set_bytes_in_last_block(writer, 1);
+  archive_write_open_memory(writer, buffer.data(), buffer.size(), &used);
+  for (const PackEntrySpec& spec : entries) {
+    struct archive_entry* entry = archive_entry_new();
+    archive_entry_copy_pathname(entry, spec.Name.c_str());
+    archive_entry_set_mtime(entry, spec.ModifiedSeconds, 0);
+    if (spec.Type == PackEntrySpec::Directory) {
+      archive_entry_set_filetype(entry, AE_IFDIR);
+      archive_entry_set_perm(entry, 0755);
+    } else if (spec.Type == PackEntrySpec::Link) {
+      archive_entry_set_filetype(entry, AE_IFLNK);
+      archive_entry_copy_symlink(entry, spec.Bytes.c_str());
+      archive_entry_set_perm(entry, 0777);
+    } else {
+      archive_entry_set_filetype(entry, AE_IFREG);
+      archive_entry_set_perm(entry, 0644);
+      archive_entry_set_size(entry, static_cast<la_int64_t>(spec.Bytes.size()));
+    }
+    archive_write_header(writer, entry);
+    if (spec.Type == PackEntrySpec::File) archive_write_data(writer, spec.Bytes.data(), spec.Bytes.size());
+    archive_entry_free(entry);
+  }
+  archive_write_close(writer);
+  archive_write_free(writer);
+  if (unicode_names) uselocale(before);
+  freelocale(utf8);
+  return std::string(buffer.data(), used);
+}
+
+// The pack with every stored copy of a name replaced by another of the same length (a name with
+// bytes that the writer would not store as they are, such as code page 437 ones).
+inline std::string ReplaceStoredName(std::string pack, std::string_view from, std::string_view to) {
+  for (size_t at = pack.find(from); at != std::string::npos; at = pack.find(from, at + to.size())) {
+    pack.replace(at, from.size(), to);
+  }
+  return pack;
+}
+
+}  // namespace zarpo

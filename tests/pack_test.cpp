@@ -1,0 +1,227 @@
+// Packs as read-only directories: the name rules, listings through the directory search, members
+// read whole into memory, packs inside packs, and damaged, encrypted and inflating packs.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "pack_maker.h"
+#include "platform/disk/block_file.h"
+#include "platform/disk/directory_search.h"
+#include "platform/disk/file_ops.h"
+#include "platform/disk/pack_names.h"
+#include "test_support.h"
+
+namespace zarpo {
+namespace {
+
+TEST(PackNames, StoredNamesStayInsideThePack) {
+  struct Case {
+    const char* Stored;
+    const char* Path;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"ART.ANS", "ART.ANS"},
+                                                   {"SUB/X.ANS", "SUB/X.ANS"},
+                                                   {"/etc/passwd", "etc/passwd"},
+                                                   {"../../UP.ANS", "UP.ANS"},
+                                                   {"a/./b//c/../d", "a/b/c/d"},
+                                                   {"SUB/", "SUB"},
+                                                   {"..", ""},
+                                                   {"", ""}}) {
+    EXPECT_EQ(MemberPath(c.Stored), c.Path) << c.Stored;
+  }
+}
+
+TEST(PackNames, PacksAreKnownByTheirExtensionInAnyCase) {
+  for (const char* name : {"acid-0796.zip", "ICE.ZIP", "old.LZH", "x.lha", "y.rar", "z.7z", "t.tar",
+                           "t.tar.gz", "t.TGZ", "t.tar.bz2", "t.txz", "t.tar.zst"}) {
+    EXPECT_TRUE(IsPackName(name)) << name;
+  }
+  for (const char* name : {"art.ans", "zip", ".zip", "x.gz", "x.zipx", "tar"}) {
+    EXPECT_FALSE(IsPackName(name)) << name;
+  }
+}
+
+TEST(PackNames, CodePageNamesBecomeUtf8AndUtf8StaysAsItIs) {
+  EXPECT_EQ(MemberNameText("CP\x8e.ANS"), "CP\xc3\x84.ANS");                 // 0x8E is A with diaeresis
+  EXPECT_EQ(MemberNameText("UTF\xc3\x84.ANS"), "UTF\xc3\x84.ANS");
+  EXPECT_EQ(MemberNameText("\xb0\xb1\xb2"), "\xe2\x96\x91\xe2\x96\x92\xe2\x96\x93");  // the shades
+}
+
+struct Listed {
+  std::string Name;
+  uint8_t Attributes;
+  uint64_t Size;
+  bool IsPack;
+  bool operator==(const Listed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Listed& listed) {
+  return out << listed.Name << " attr " << int(listed.Attributes) << " size " << listed.Size
+             << (listed.IsPack ? " pack" : "");
+}
+
+struct PackRig {
+  TempDir dir;
+  DirectorySearch search;
+  std::vector<Listed> List(const std::string& spec, uint8_t attributes = 0x37) {
+    std::vector<Listed> listed;
+    for (int status = search.FindFirstMatch(dir.Path() + spec, attributes); status == SearchStatus::Found;
+         status = search.FindNextMatch()) {
+      const SearchEntry& match = search.Match();
+      listed.push_back({match.Name, match.Attributes, match.Size, match.IsPack});
+    }
+    return listed;
+  }
+  std::string Read(const std::string& path, BlockFile::OpenResult expected = BlockFile::OpenResult::Opened) {
+    BlockFile file;
+    EXPECT_EQ(file.Open(dir.Path() + path), expected) << path;
+    if (!file.IsOpen()) return "";
+    std::string bytes(file.Size(), '\0');
+    size_t got = 0;
+    EXPECT_TRUE(file.Read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), got));
+    bytes.resize(got);
+    return bytes;
+  }
+};
+
+constexpr uint8_t kFile = FileAttribute::ReadOnly | FileAttribute::Archive;
+constexpr uint8_t kDir = FileAttribute::Directory;
+
+std::vector<PackEntrySpec> ArtPackEntries() {
+  const std::string inner = MakePack("zip", {{"IN.ANS", "inner art"}, {"DEEP.ZIP", MakePack("zip", {{"D.ANS", "d"}})}});
+  return {{"LOGO.ANS", "logo bytes"},
+          {"SUB/X.ANS", "x in sub"},
+          {"/ABS.ANS", "absolute"},
+          {"../../UP.ANS", "climbing"},
+          {"LINK.ANS", "LOGO.ANS", PackEntrySpec::Link},
+          {"LOGO.ANS", "second logo"},
+          {"EMPTY", "", PackEntrySpec::Directory},
+          {"README.TXT", "not art"},
+          {"INNER.ZIP", inner},
+          {".HIDDEN.ANS", "h"}};
+}
+
+TEST(Packs, AFolderListsPacksAsDirectoriesWithoutOpeningThem) {
+  PackRig rig;
+  rig.dir.Write("a.ans", "plain");
+  rig.dir.Write("acid-0796.zip", "not even a pack: reading the folder opens no file");
+  EXPECT_EQ(rig.List("*.*"), (std::vector<Listed>{{"..", kDir, 0, false},
+                                                   {"a.ans", FileAttribute::Archive, 5, false},
+                                                   {"acid-0796.zip", kDir, 49, true}}));
+  EXPECT_EQ(rig.List("*.*", FileAttribute::Archive), (std::vector<Listed>{{"a.ans", FileAttribute::Archive, 5, false}}));
+}
+
+TEST(Packs, ThePackRootListsRegularMembersFirstOfDuplicatesAndImplicitDirectories) {
+  PackRig rig;
+  rig.dir.Write("acid-0796.zip", MakePack("zip", ArtPackEntries()));
+  std::vector<Listed> root = rig.List("acid-0796.zip/*.*");
+  ASSERT_EQ(root.size(), 9u);
+  EXPECT_EQ(root[0], (Listed{"..", kDir, 0, false}));
+  EXPECT_EQ(root[1], (Listed{"LOGO.ANS", kFile, 10, false}));
+  EXPECT_EQ(root[2], (Listed{"SUB", kDir, 0, false}));
+  EXPECT_EQ(root[3], (Listed{"ABS.ANS", kFile, 8, false}));
+  EXPECT_EQ(root[4], (Listed{"UP.ANS", kFile, 8, false}));
+  EXPECT_EQ(root[5], (Listed{"EMPTY", kDir, 0, false}));
+  EXPECT_EQ(root[6], (Listed{"README.TXT", kFile, 7, false}));
+  EXPECT_EQ(root[7].Name, "INNER.ZIP");
+  EXPECT_EQ(root[7].Attributes, kDir);
+  EXPECT_TRUE(root[7].IsPack);
+  EXPECT_EQ(root[8], (Listed{".HIDDEN.ANS", kFile | FileAttribute::Hidden, 1, false}));
+  EXPECT_EQ(rig.List("acid-0796.zip/*.ANS", FileAttribute::Archive),
+            (std::vector<Listed>{{"LOGO.ANS", kFile, 10, false}, {"ABS.ANS", kFile, 8, false}, {"UP.ANS", kFile, 8, false}}));
+  EXPECT_EQ(rig.List("ACID-0796.ZIP/sub/*.ans", FileAttribute::Archive), (std::vector<Listed>{{"X.ANS", kFile, 8, false}}));
+  EXPECT_EQ(rig.search.PackResult(), PackPlaceResult::Found);
+}
+
+TEST(Packs, MembersAreReadWholeAndPathsFoundWithoutRegardToCase) {
+  PackRig rig;
+  rig.dir.Write("acid-0796.zip", MakePack("zip", ArtPackEntries()));
+  EXPECT_EQ(rig.Read("acid-0796.zip/LOGO.ANS"), "logo bytes");  // the first of the two
+  EXPECT_EQ(rig.Read("ACID-0796.ZIP/sub/x.ans"), "x in sub");
+  EXPECT_EQ(rig.Read("acid-0796.zip/ABS.ANS"), "absolute");
+  EXPECT_EQ(rig.Read("acid-0796.zip/INNER.ZIP/IN.ANS"), "inner art");
+  EXPECT_EQ(rig.Read("acid-0796.zip/LINK.ANS", BlockFile::OpenResult::Missing), "");
+  EXPECT_EQ(rig.Read("acid-0796.zip/SUB", BlockFile::OpenResult::NotRegular), "");
+  EXPECT_EQ(rig.Read("acid-0796.zip/NONE.ANS", BlockFile::OpenResult::Missing), "");
+  BlockFile file;
+  ASSERT_EQ(file.Open(rig.dir.Path() + "acid-0796.zip/LOGO.ANS"), BlockFile::OpenResult::Opened);
+  EXPECT_TRUE(file.InMemory());
+  ASSERT_TRUE(file.Seek(5));
+  uint8_t bytes[16];
+  size_t got = 0;
+  ASSERT_TRUE(file.Read(bytes, sizeof bytes, got));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), got), "bytes");
+  EXPECT_TRUE(file.AtEnd());
+}
+
+TEST(Packs, APackInsideAPackOpensAndOneInsideThatIsAFile) {
+  PackRig rig;
+  rig.dir.Write("acid-0796.zip", MakePack("zip", ArtPackEntries()));
+  const std::vector<Listed> inner = rig.List("acid-0796.zip/inner.zip/*.*");
+  ASSERT_EQ(inner.size(), 3u);
+  EXPECT_EQ(inner[1], (Listed{"IN.ANS", kFile, 9, false}));
+  EXPECT_EQ(inner[2].Name, "DEEP.ZIP");
+  EXPECT_EQ(inner[2].Attributes, kFile);
+  EXPECT_FALSE(inner[2].IsPack);
+  EXPECT_TRUE(rig.List("acid-0796.zip/INNER.ZIP/DEEP.ZIP/*.*").empty());
+}
+
+TEST(Packs, NothingInsideAPackIsDeletedOrRenamed) {
+  PackRig rig;
+  const std::string pack = MakePack("zip", {{"LOGO.ANS", "logo"}});
+  rig.dir.Write("p.zip", pack);
+  const std::string member = rig.dir.Path() + "p.zip/LOGO.ANS";
+  EXPECT_FALSE(DeleteShownFile(member, 0, 0));
+  EXPECT_FALSE(RenameWithoutReplacing(member, rig.dir.Path() + "p.zip/NEW.ANS"));
+  EXPECT_FALSE(RenameWithoutReplacing(rig.dir.Path() + "p.zip/LOGO.ANS", rig.dir.Path() + "OUT.ANS"));
+  EXPECT_EQ(rig.Read("p.zip/LOGO.ANS"), "logo");
+  std::ifstream kept(rig.dir.Path() + "p.zip", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), pack);
+}
+
+TEST(Packs, CodePageAndUnicodeNamesAsTheirFlagsSay) {
+  PackRig rig;
+  // Stored as "CPX.ANS" and then given the code page byte: a name without the Unicode flag.
+  rig.dir.Write("cp.zip", ReplaceStoredName(MakePack("zip", {{"CPX.ANS", "cp"}}), "CPX.ANS", "CP\x8e.ANS"));
+  rig.dir.Write("utf.zip", MakePack("zip", {{"UTF\xc3\x84.ANS", "utf"}}, nullptr, true));
+  EXPECT_EQ(rig.List("cp.zip/*.ANS", FileAttribute::Archive), (std::vector<Listed>{{"CP\xc3\x84.ANS", kFile, 2, false}}));
+  EXPECT_EQ(rig.List("utf.zip/*.ANS", FileAttribute::Archive), (std::vector<Listed>{{"UTF\xc3\x84.ANS", kFile, 3, false}}));
+  EXPECT_EQ(rig.Read("cp.zip/CP\xc3\x84.ANS"), "cp");
+}
+
+TEST(Packs, OtherFormatsReadAlike) {
+  PackRig rig;
+  rig.dir.Write("t.tar", MakePack("tar", {{"SUB/T.ANS", "tar art"}}));
+  rig.dir.Write("s.7z", MakePack("7zip", {{"S.ANS", "seven"}}));
+  EXPECT_EQ(rig.Read("T.TAR/sub/t.ans"), "tar art");
+  EXPECT_EQ(rig.Read("s.7z/S.ANS"), "seven");
+}
+
+TEST(Packs, BadPacksListWhatCanBeReadAndNeverMore) {
+  PackRig rig;
+  std::string pack = MakePack("zip", {{"ONE.ANS", std::string(3000, 'a')}, {"TWO.ANS", std::string(3000, 'b')}});
+  rig.dir.Write("cut.zip", pack.substr(0, pack.size() / 2));
+  const std::vector<Listed> cut = rig.List("cut.zip/*.*");
+  ASSERT_GE(cut.size(), 2u);
+  EXPECT_EQ(cut[1].Name, "ONE.ANS");
+  rig.dir.Write("junk.zip", "this is no pack at all");
+  EXPECT_TRUE(rig.List("junk.zip/*.*").empty());
+  EXPECT_EQ(rig.search.PackResult(), PackPlaceResult::Damaged);
+  rig.Read("junk.zip/X.ANS", BlockFile::OpenResult::Damaged);
+  rig.dir.Write("locked.zip", MakePack("zip", {{"SECRET.ANS", "hidden art"}}, "password"));
+  EXPECT_EQ(rig.List("locked.zip/*.ANS").size(), 1u);
+  rig.Read("locked.zip/SECRET.ANS", BlockFile::OpenResult::Encrypted);
+}
+
+TEST(Packs, AMemberThatInflatesPastTheLimitIsRefused) {
+  PackRig rig;
+  rig.dir.Write("bomb.zip", MakePack("zip", {{"BOMB.ANS", std::string(kMemberLimitBytes + 1, '\0')}}));
+  rig.Read("bomb.zip/BOMB.ANS", BlockFile::OpenResult::TooLarge);
+}
+
+}  // namespace
+}  // namespace zarpo

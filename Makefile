@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 # a ~ that the shell left as it was (PREFIX=~/.local in sh) stands for the home directory
 INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
 
-.PHONY: all setup build demo test test-sanitize bench fuzz clean install uninstall deb docs-pictures
+.PHONY: all setup build demo test test-sanitize bench fuzz soak clean install uninstall deb docs-pictures
 
 all: build
 
@@ -34,6 +34,11 @@ bench: setup
 
 fuzz: setup
 	@./fuzz/run
+
+# The list viewer in a real terminal over a directory that keeps changing, for SOAK_SECONDS (1800).
+SOAK_SECONDS ?= 1800
+soak: build
+	@SOAK_SECONDS=$(SOAK_SECONDS) python3 tests/soak/soak_list_viewer.py $(BUILD)/programs/list/zarpol
 
 # The programs, their manual pages and the sample art, copied under $(DESTDIR)$(PREFIX). Build as
 # yourself first (make build): `sudo make install` then only copies. The manifest that cmake leaves

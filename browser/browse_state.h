@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk/pack_place.h"
+
 #include "platform/screen.h"
 #include "platform/window_toolkit.h"
 
@@ -30,6 +32,7 @@ struct FileEntry {
   uint32_t Time = 0;  // packed DOS date and time, date in the high 16 bits
   uint8_t Attr = 0;
   uint64_t DosIndex = 0;  // 1-based position in which the read added it
+  bool IsPack = false;    // a pack: listed and entered as a directory
 };
 
 struct BrowseState {
@@ -58,6 +61,7 @@ struct BrowseState {
   std::vector<Cell> SavedScreen;
   CursorRecord SavedCursor;
   bool OutOfMemory = false;
+  PackShelf Packs;  // the packs listed last, so that a listing's passes read a pack once
 };
 
 }  // namespace zarpo

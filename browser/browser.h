@@ -13,6 +13,7 @@
 #include "browser/browse_state.h"
 #include "browser/browser_settings.h"
 #include "engine/viewer.h"
+#include "platform/disk/directory_search.h"
 #include "platform/platform.h"
 #include "platform/window_toolkit.h"
 
@@ -20,6 +21,13 @@ namespace zarpo {
 
 // The current directory as the system reports it, or nothing when it cannot (removed, say).
 std::optional<std::string> SystemCurrentDirectory();
+
+// The matches of one directory search (DirectorySearch) in the order it finds them: none when the
+// directory cannot be read. packs keeps the packs read for the next search.
+std::vector<SearchEntry> SearchMatches(const std::string& filespec, uint8_t attributes, bool directories_only,
+                                       PackShelf* packs);
+using MatchSearch = std::function<std::vector<SearchEntry>(const std::string& filespec, uint8_t attributes,
+                                                           bool directories_only, PackShelf* packs)>;
 
 class Browser {
  public:
@@ -39,6 +47,8 @@ class Browser {
 
   // Where the current directory comes from (a test may stand in for the system).
   std::function<std::optional<std::string>()> CurrentDirectory = SystemCurrentDirectory;
+  // Where a listing's entries come from (a test may stand in for the disk).
+  MatchSearch FindMatches = SearchMatches;
 
   // --- The operations of one browse, on its state.
   BrowseState& State() { return state_; }
@@ -84,10 +94,11 @@ class Browser {
   EntryPlace PlaceOf(int64_t n) const;
   void DrawEntryIn(int64_t n, int foreground, int background);
   void MoveBarTo(int64_t n);
-  void AddFoundEntry(const struct SearchEntry& found, bool directories_pass);
+  void AddFoundEntry(const SearchEntry& found, bool directories_pass);
   void RereadList();
   bool HandleKey(uint8_t code, int16_t& outcome);  // true when the loop is done
   bool Pick();
+  bool PackCanBeListed(const std::string& pack);  // false, after a report, for a pack that cannot be read
   void StepDown(int64_t by);
   void StepUp(int64_t by);
   void PageDown();

@@ -128,6 +128,7 @@ std::string AttributeLetters(uint8_t attr) {
 }
 
 std::string SizeField(const FileEntry& entry) {
+  if (entry.IsPack) return RightAligned("<PACK>", kSizeFieldWidth);
   if (IsDirectoryEntry(entry)) return RightAligned("<DIR>", kSizeFieldWidth);
   std::string digits = std::to_string(entry.Size);
   // A size too long for the field is shown in whole units rather than cut to its first digits.

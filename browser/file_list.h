@@ -21,7 +21,7 @@ std::string EntryFileName(const FileEntry& entry);
 std::string ShownFileName(const FileEntry& entry);
 // Four letters, a blank for each bit that is clear: R read-only, H hidden, S system, A archive.
 std::string AttributeLetters(uint8_t attr);
-// An entry's size in the 8 columns of the long listing: "<DIR>", the size, or for a size of more
+// An entry's size in the 8 columns of the long listing: "<PACK>", "<DIR>", the size, or for a size of more
 // than 8 digits a whole number of K, M or G.
 std::string SizeField(const FileEntry& entry);
 // The entry's text: 12 characters in the short listing, 51 in the long one.

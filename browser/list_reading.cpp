@@ -41,6 +41,17 @@ void Browser::ReadDirectory() {
   }
 }
 
+std::vector<SearchEntry> SearchMatches(const std::string& filespec, uint8_t attributes, bool directories_only,
+                                       PackShelf* packs) {
+  std::vector<SearchEntry> matches;
+  DirectorySearch search(packs);
+  for (int status = search.FindFirstMatch(filespec, attributes, directories_only); status == SearchStatus::Found;
+       status = search.FindNextMatch()) {
+    matches.push_back(search.Match());
+  }
+  return matches;
+}
+
 void Browser::ReadEntries(const std::string& spec, uint8_t attributes) {
   if (!HeapHolds(2 * kNodeBytes)) {
     state_.OutOfMemory = true;
@@ -48,18 +59,14 @@ void Browser::ReadEntries(const std::string& spec, uint8_t attributes) {
   }
   ShowListNotice("Reading files");
   const bool directories_pass = attributes == FileAttribute::Directory;
-  DirectorySearch search;
-  if (search.FindFirstMatch(state_.Dir + spec, attributes, directories_pass) != SearchStatus::Found) {
-    return;
-  }
-  AddFoundEntry(search.Match(), directories_pass);
-  while (!state_.OutOfMemory) {
-    if (!HeapHolds(kNodeBytes)) {
+  const std::vector<SearchEntry> matches =
+      FindMatches(state_.Dir + spec, attributes, directories_pass, &state_.Packs);
+  for (size_t at = 0; at < matches.size(); ++at) {
+    if (at > 0 && !HeapHolds(kNodeBytes)) {
       state_.OutOfMemory = true;
       break;
     }
-    if (search.FindNextMatch() != SearchStatus::Found) break;
-    AddFoundEntry(search.Match(), directories_pass);
+    AddFoundEntry(matches[at], directories_pass);
   }
 }
 
@@ -69,6 +76,7 @@ void Browser::AddFoundEntry(const SearchEntry& found, bool directories_pass) {
   if (found.Name == ".." && state_.Dir == "/") return;  // a root has no parent to go to
   FileEntry entry = MakeFileEntry(found.Name, found.Attributes, found.Size, found.PackedTime);
   entry.DosIndex = static_cast<uint64_t>(state_.Count) + 1;
+  entry.IsPack = found.IsPack;
   platform_.TakeMemory(kNodeBytes);
   state_.Entries.push_back(std::move(entry));
   state_.TotalBytes += found.Size;

@@ -6,10 +6,13 @@
 
 #include "browser/browser.h"
 #include "browser/file_list.h"
+#include "platform/disk/directory_search.h"
 
 namespace zarpo {
 
 namespace {
+
+constexpr int kReportSnapshot = 2;  // the list under a report of a pack that cannot be read
 
 // Codes of the toolkit's reader: 128 + scan code for the extended keys.
 namespace Code {
@@ -195,12 +198,26 @@ bool Browser::Pick() {
     return true;
   }
   const std::string name = EntryFileName(entry);
+  if (entry.IsPack && !PackCanBeListed(state_.Dir + name)) return false;
   state_.Dir = name == ".." ? ParentDirectory(state_.Dir) : state_.Dir + name + "/";
   if (Settings.SelectDirectories) {
     state_.ChosenName = RemoveSlash(state_.Dir);
     return true;
   }
   RereadList();
+  return false;
+}
+
+bool Browser::PackCanBeListed(const std::string& pack) {
+  DirectorySearch search(&state_.Packs);
+  search.FindFirstMatch(pack + "/*.*", FileAttribute::Directory);
+  if (!IsPackProblem(search.PackResult())) return true;
+  // Reported as the viewer reports a file that it cannot open; the folder stays listed.
+  kit_.SnapshotScreen(kReportSnapshot);
+  viewer_.ReportUnreadable(pack, PackProblemText(search.PackResult()));
+  LetTheReportBeRead();
+  kit_.RestoreSnapshot(kReportSnapshot);
+  kit_.DiscardSnapshot(kReportSnapshot);
   return false;
 }
 

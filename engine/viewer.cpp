@@ -1,5 +1,7 @@
 #include "engine/viewer.h"
 
+#include <cctype>
+
 #include "engine/file_action_menu.h"
 #include "platform/cp437.h"
 
@@ -32,9 +34,40 @@ bool Viewer::OpenShownFile(const std::string& DirectoryPrefix, const std::string
   // A file that the post-view menu left open is closed before the next one opens.
   state_.ShownFile.Close();
   const std::string path = DirectoryPrefix + FileName;
-  open_failed_ = path.empty() || state_.ShownFile.Open(path) != BlockFile::OpenResult::Opened;
-  if (open_failed_) platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : NOT FOUND");
+  const bool from_standard_input = standard_input_next_;
+  standard_input_next_ = false;
+  BlockFile::OpenResult result = BlockFile::OpenResult::Missing;
+  if (from_standard_input) {
+    result = state_.ShownFile.OpenStandardInput();
+  } else if (!path.empty()) {
+    result = state_.ShownFile.Open(path);
+  }
+  open_failed_ = result != BlockFile::OpenResult::Opened;
+  if (open_failed_) ReportOpenFailure(path, result);
   return !open_failed_;
+}
+
+void Viewer::ReportOpenFailure(const std::string& path, BlockFile::OpenResult result) {
+  switch (result) {
+    case BlockFile::OpenResult::Encrypted:
+      ReportUnreadable(path, "encrypted");
+      break;
+    case BlockFile::OpenResult::TooLarge:
+      ReportUnreadable(path, "too large");
+      break;
+    case BlockFile::OpenResult::Damaged:
+      ReportUnreadable(path, "damaged pack");
+      break;
+    default:
+      platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : NOT FOUND");
+  }
+}
+
+void Viewer::ReportUnreadable(const std::string& path, const std::string& reason) {
+  std::string shown = reason;  // in capitals on the screen, as "NOT FOUND" is
+  for (char& letter : shown) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : " + shown);
+  if (unreadable_report_) unreadable_report_(path, reason);
 }
 
 // A SAUCE record at the file's end is no part of the picture; its flags may ask for iCE colours, 9-dot

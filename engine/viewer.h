@@ -28,6 +28,18 @@ class Viewer {
                         uint8_t EscTranslate, bool Nonstop, bool PlayMusic, bool BlankScreen,
                         bool PromptAfterView);
 
+  // The next ViewAnsiFile shows standard input, read to its end, under its FileName.
+  void TakeStandardInput() { standard_input_next_ = true; }
+
+  // Where a file that cannot be read for a reason of its own (an encrypted or damaged member of a
+  // pack, one too large to hold) is reported besides the screen: a picture run's standard error.
+  void SetUnreadableReport(std::function<void(const std::string& path, const std::string& reason)> report) {
+    unreadable_report_ = std::move(report);
+  }
+  // Reports path as unreadable for the reason (in small letters: "damaged pack"), on the screen as a
+  // file that cannot be opened is.
+  void ReportUnreadable(const std::string& path, const std::string& reason);
+
   // How the files shown from now on are drawn: the user's choices over what their records ask.
   void SetLookChoices(const LookChoices& choices) { look_choices_ = choices; }
   void SetBlinkChoice(BlinkChoice choice) { look_choices_.Blink = choice; }
@@ -51,6 +63,7 @@ class Viewer {
 
   // The stages of one display.
   bool OpenShownFile(const std::string& DirectoryPrefix, const std::string& FileName);
+  void ReportOpenFailure(const std::string& path, BlockFile::OpenResult result);
   void SetUpDisplay(const std::string& DirectoryPrefix, const std::string& FileName,
                     const std::string& CaptionText, uint16_t BaudRate, uint8_t EscTranslate,
                     bool BlankScreen);
@@ -101,6 +114,8 @@ class Viewer {
   DisplayState state_;
   bool read_failed_ = false;
   bool open_failed_ = false;
+  bool standard_input_next_ = false;
+  std::function<void(const std::string&, const std::string&)> unreadable_report_;
   LookChoices look_choices_;
   FileLook file_look_;  // the look of the file being shown
   LineFeedChoice line_feed_choice_ = LineFeedChoice::Auto;

@@ -35,6 +35,35 @@ void RunSwitchInput(const uint8_t* data, size_t size);
 // The slide show's script line splitter on one line.
 void RunScriptLineInput(const uint8_t* data, size_t size);
 
+// The SAUCE reader on a whole file (written to <directory>/art.ans): the record and comment block
+// as parsed from the file's last bytes and as read from the file agree, and --info shows them
+// without a control code.
+void RunSauceInput(const std::string& directory, const uint8_t* data, size_t size);
+
+// The PSF font reader on a font file; the VGA faces built from <directory>/fonts/, where the input
+// stands for one of the console fonts (chosen by the input's size) and the others are the system's.
+void RunPsfInput(const std::string& directory, const uint8_t* data, size_t size);
+
+// The directory browser over a made-up disk. The input:
+//   byte 0: bit 0 the long listing first, bit 1 directories are picked, bit 2 no directory change,
+//           bit 3 the browser's own box (else the list viewer's), bit 4 a real directory (below),
+//           bits 5-7 the first sort key
+//   byte 1: bit 0 50 rows (else 25), bit 1 descending, bits 2-4 the short listing's columns
+//   byte 2: the memory budget in 2 KB steps (0: unlimited)
+//   byte 3: how many key bytes follow the path spec (0-31: the table of list keys, 32-127 that
+//           character, 128-255 pointer motion)
+//   byte 4: the path spec's length (bits 0-4), then the spec ("*.ANS" when empty), then the keys
+//   then listings, each read of the directory taking the next (round again after the last): a
+//   count of entries, how many entries are made from them with a running number in their names
+//   (0-239 that many, 240-255 65,536 and 1,024 more a step), and the entries (attributes, size form, time as two numbers, name length, name).
+// With bit 4, the first listing's first names are made as files and directories in <directory>,
+// and the browse reads the real disk there.
+void RunListInput(const std::string& directory, const uint8_t* data, size_t size);
+
+// The field editor: byte 0 its column, byte 1 its width (0-89), byte 2 its row, byte 3 the length of
+// the initial text that follows; then one key a byte (0-15 a table of editing keys, else that code).
+void RunFieldInput(const uint8_t* data, size_t size);
+
 // Aborts with a message naming the broken invariant.
 [[noreturn]] void FailCheck(const char* what);
 

@@ -47,6 +47,16 @@ TEST(FuzzRegression, KeptInputsReplayCleanly) {
        [&](const std::string& bytes) { fuzz::RunViewInput(dir.Path(), Data(bytes), bytes.size()); }},
       {"music", [](const std::string& bytes) { fuzz::RunMusicInput(Data(bytes), bytes.size()); }},
       {"switch", [](const std::string& bytes) { fuzz::RunSwitchInput(Data(bytes), bytes.size()); }},
+      {"sauce",
+       [&](const std::string& bytes) { fuzz::RunSauceInput(dir.Path(), Data(bytes), bytes.size()); }},
+      {"field", [](const std::string& bytes) { fuzz::RunFieldInput(Data(bytes), bytes.size()); }},
+#ifdef ZARPO_FUZZ_LIST
+      {"list",
+       [&](const std::string& bytes) { fuzz::RunListInput(dir.Path(), Data(bytes), bytes.size()); }},
+#endif
+#ifdef ZARPO_FUZZ_PSF
+      {"psf", [&](const std::string& bytes) { fuzz::RunPsfInput(dir.Path(), Data(bytes), bytes.size()); }},
+#endif
 #ifdef ZARPO_FUZZ_SCRIPT_LINE
       {"script_line",
        [](const std::string& bytes) { fuzz::RunScriptLineInput(Data(bytes), bytes.size()); }},

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "browser_rig.h"
 #include "pack_maker.h"
 #include "platform/disk/block_file.h"
 #include "platform/disk/directory_search.h"
 #include "platform/disk/file_ops.h"
 #include "platform/disk/pack_names.h"
+#include "programs/quick/filespec_matches.h"
+#include "programs/quick/quick_viewer.h"
 #include "test_support.h"
 
 namespace zarpo {
@@ -221,6 +224,67 @@ TEST(Packs, AMemberThatInflatesPastTheLimitIsRefused) {
   PackRig rig;
   rig.dir.Write("bomb.zip", MakePack("zip", {{"BOMB.ANS", std::string(kMemberLimitBytes + 1, '\0')}}));
   rig.Read("bomb.zip/BOMB.ANS", BlockFile::OpenResult::TooLarge);
+}
+
+TEST(PackBrowsing, APackIsListedAsADirectoryEnteredAndLeft) {
+  BrowserRig rig;
+  rig.File("a.ans", 3);
+  rig.dir.Write("acid-0796.zip", MakePack("zip", ArtPackEntries()));
+  rig.dir.Write("junk.zip", "no pack");
+  rig.List();
+  ASSERT_EQ(rig.Names(), (std::vector<std::string>{"..", "acid-0796.zip", "junk.zip", "a.ans"}));
+  EXPECT_TRUE(rig.browser.EntryAt(2).IsPack);
+  EXPECT_EQ(SizeField(rig.browser.EntryAt(2)), "  <PACK>");
+  auto pick = [&](std::vector<uint16_t> keys) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      rig.backend.ScheduleKey(rig.platform.NowMs() + static_cast<int64_t>(i + 1) * 10, keys[i]);
+    }
+    int16_t outcome = BrowseOutcome::Chosen;
+    rig.browser.PickLoop(outcome);
+    return outcome;
+  };
+  // A pack that cannot be read is reported, and its folder stays listed.
+  pick({ExtendedKey(Scan::Down), ExtendedKey(Scan::Down), 13, 'x'});
+  EXPECT_EQ(rig.browser.State().Dir, rig.dir.Path());
+  EXPECT_EQ(rig.browser.State().Count, 4);
+  EXPECT_EQ(rig.browser.State().Current, 3);
+  pick({ExtendedKey(Scan::Up), 13});
+  EXPECT_EQ(rig.browser.State().Dir, rig.dir.Path() + "acid-0796.zip/");
+  EXPECT_EQ(rig.Names(), (std::vector<std::string>{"..", "SUB", "EMPTY", "INNER.ZIP", "LOGO.ANS", "ABS.ANS", "UP.ANS"}));
+  EXPECT_EQ(SizeField(rig.browser.EntryAt(2)), "   <DIR>");
+  EXPECT_EQ(AttributeLetters(rig.browser.EntryAt(5).Attr), "R  A");
+  pick({ExtendedKey(Scan::Down), ExtendedKey(Scan::Down), ExtendedKey(Scan::Down), 13});
+  EXPECT_EQ(rig.browser.State().Dir, rig.dir.Path() + "acid-0796.zip/INNER.ZIP/");
+  EXPECT_EQ(rig.Names(), (std::vector<std::string>{"..", "IN.ANS"}));
+  pick({13});
+  EXPECT_EQ(rig.browser.State().Dir, rig.dir.Path() + "acid-0796.zip/");
+  pick({ExtendedKey(Scan::AltLetter['B' - 'A'])});
+  EXPECT_EQ(rig.browser.State().Dir, rig.dir.Path());
+  // A picked member is named through the pack.
+  pick({ExtendedKey(Scan::Down), 13, ExtendedKey(Scan::Down), ExtendedKey(Scan::Down), ExtendedKey(Scan::Down),
+        ExtendedKey(Scan::Down), 13});
+  EXPECT_EQ(rig.browser.State().ChosenName, rig.dir.Path() + "acid-0796.zip/LOGO.ANS");
+}
+
+TEST(PackFilespecs, APackStandsForItsRootArtInNameOrder) {
+  TempDir dir;
+  dir.Write("b.ans", "b");
+  dir.Write("acid-0796.zip", MakePack("zip", {{"Z.ANS", "z"}, {"A.ANS", "a"}, {"N.TXT", "n"}, {"SUB/S.ANS", "s"}}));
+  dir.Write("bad.zip", "no pack");
+  auto paths = [&](const std::string& filespec) {
+    std::vector<std::string> found;
+    for (const FilespecMatch& match : MatchFilespec(dir.Path() + filespec)) {
+      found.push_back(match.Path.substr(dir.Path().size()) + (match.Problem == PackPlaceResult::Found ? "" : " (problem)"));
+    }
+    return found;
+  };
+  EXPECT_EQ(paths("*.*"), (std::vector<std::string>{"acid-0796.zip/A.ANS", "acid-0796.zip/Z.ANS", "b.ans", "bad.zip (problem)"}));
+  EXPECT_EQ(paths("ACID-0796.ZIP"), (std::vector<std::string>{"acid-0796.zip/A.ANS", "acid-0796.zip/Z.ANS"}));
+  EXPECT_EQ(paths("acid-0796.zip/*.*"),
+            (std::vector<std::string>{"acid-0796.zip/A.ANS", "acid-0796.zip/N.TXT", "acid-0796.zip/Z.ANS"}));
+  EXPECT_EQ(paths("acid-0796.zip/sub/s.ans"), (std::vector<std::string>{"acid-0796.zip/sub/S.ANS"}));
+  EXPECT_EQ(paths("bad.zip/*.ANS"), (std::vector<std::string>{"bad.zip (problem)"}));
+  EXPECT_EQ(CompleteFilespec("-"), "-");
 }
 
 }  // namespace

@@ -302,6 +302,62 @@ TEST(TerminalPointer, CellChangesBecomeMotionFromTheLastReportedCellThenButtonsA
   EXPECT_EQ(first, KeyQueue{KeyCode::LeftButton}) << "a press as the first report: no motion";
 }
 
+TEST(TerminalPointer, XtermReportsInBothEncodingsBecomeCellsButtonsAndWheel) {
+  enum What { None, Left, Right, Up, Down, NoReport };
+  struct Case {
+    std::string Parameters;  // SGR: what stands between "<" and the final character
+    char32_t Final;
+    int Column, Row;
+    What Expect;
+  };
+  const std::vector<Case> cases = {
+      {"0;1;1", U'M', 0, 0, Left},         // cells counted from 1
+      {"2;80;25", U'M', 79, 24, Right},
+      {"0;5;3", U'm', 4, 2, None},         // a release: the cell only
+      {"35;12;7", U'M', 11, 6, None},      // motion without a button
+      {"32;12;7", U'M', 11, 6, None},      // motion with the left button held is no new press
+      {"64;3;4", U'M', 2, 3, Up},
+      {"65;3;4", U'M', 2, 3, Down},
+      {"66;3;4", U'M', 2, 3, None},        // sideways wheel
+      {"1;3;4", U'M', 2, 3, None},         // the middle button
+      {"16;9;9", U'M', 8, 8, Left},        // with Ctrl held
+      {"0;1", U'M', 0, 0, NoReport},
+      {"0;1;1;1", U'M', 0, 0, NoReport},
+      {"0;;1", U'M', 0, 0, NoReport},
+      {"0;1;1", U'~', 0, 0, NoReport},
+      {"0;0;1", U'M', 0, 0, NoReport},     // no cell 0
+      {"0;999999999999;1", U'M', 99'999, 0, Left},  // huge numbers are held, not overflowed
+  };
+  for (const Case& c : cases) {
+    const auto report = SgrMouseReport(c.Parameters, c.Final);
+    if (c.Expect == NoReport) {
+      EXPECT_EQ(report, std::nullopt) << c.Parameters;
+      continue;
+    }
+    ASSERT_TRUE(report.has_value()) << c.Parameters;
+    EXPECT_EQ(report->Column, c.Column) << c.Parameters;
+    EXPECT_EQ(report->Row, c.Row) << c.Parameters;
+    EXPECT_EQ(report->LeftPressed, c.Expect == Left) << c.Parameters;
+    EXPECT_EQ(report->RightPressed, c.Expect == Right) << c.Parameters;
+    EXPECT_EQ(report->WheelUp, c.Expect == Up) << c.Parameters;
+    EXPECT_EQ(report->WheelDown, c.Expect == Down) << c.Parameters;
+  }
+
+  const auto left = X10MouseReport(32, 33 + 7, 33 + 2);
+  ASSERT_TRUE(left.has_value());
+  EXPECT_TRUE(left->LeftPressed);
+  EXPECT_EQ(left->Column, 7);
+  EXPECT_EQ(left->Row, 2);
+  const auto released = X10MouseReport(32 + 3, 40, 40);
+  ASSERT_TRUE(released.has_value());
+  EXPECT_FALSE(released->LeftPressed || released->RightPressed);
+  const auto wheel = X10MouseReport(32 + 65, 40, 40);
+  ASSERT_TRUE(wheel.has_value());
+  EXPECT_TRUE(wheel->WheelDown);
+  EXPECT_EQ(X10MouseReport(31, 40, 40), std::nullopt);
+  EXPECT_EQ(X10MouseReport(32, 32, 40), std::nullopt);
+}
+
 TEST(TerminalStart, FailsWithAMessageAndLeavesSignalsAloneWithoutATerminal) {
   const int saved_input = dup(STDIN_FILENO);
   ASSERT_GE(saved_input, 0);

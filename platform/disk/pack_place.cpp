@@ -62,6 +62,22 @@ PackPlaceResult PlaceResultOf(PackOpenResult opened) {
 
 }  // namespace
 
+bool IsPackProblem(PackPlaceResult result) {
+  return result == PackPlaceResult::Unopenable || result == PackPlaceResult::Damaged ||
+         result == PackPlaceResult::NoLibrary;
+}
+
+std::string PackProblemText(PackPlaceResult problem) {
+  switch (problem) {
+    case PackPlaceResult::Damaged:
+      return "damaged pack";
+    case PackPlaceResult::NoLibrary:
+      return "packs cannot be read without libarchive";
+    default:
+      return "pack cannot be opened";
+  }
+}
+
 std::shared_ptr<const PackIndex> PackShelf::Find(const Shelved& wanted) const {
   for (const Shelved& shelved : kept_) {
     if (shelved.Key == wanted.Key && shelved.Device == wanted.Device && shelved.Inode == wanted.Inode &&
@@ -164,6 +180,24 @@ bool PathEntersPack(std::string_view path) {
   std::string_view rest;
   struct stat info{};
   return FindPackOnDisk(path, disk_path, rest, info);
+}
+
+}  // namespace zarpo
+
+namespace zarpo {
+
+bool SplitAtPack(std::string_view path, std::string& pack_name, std::string& inner_path) {
+  std::string disk_path;
+  std::string_view rest;
+  struct stat info{};
+  if (!FindPackOnDisk(path, disk_path, rest, info)) return false;
+  pack_name = std::string(MemberBaseName(disk_path));
+  inner_path.clear();
+  for (const std::string_view component : InsideComponents(rest)) {
+    if (!inner_path.empty()) inner_path += '/';
+    inner_path += component;
+  }
+  return true;
 }
 
 }  // namespace zarpo

@@ -20,6 +20,11 @@ namespace zarpo {
 
 enum class PackPlaceResult { NoPack, Found, Missing, Unopenable, Damaged, NoLibrary };
 
+// Whether the result is a pack that cannot be read (rather than a place found or not there), and
+// what a report calls it ("damaged pack", ...).
+bool IsPackProblem(PackPlaceResult result);
+std::string PackProblemText(PackPlaceResult problem);
+
 // The indexes of the packs read last, kept by whoever reads the same packs again and again (a
 // listing's passes, a member opened from a listing) so that each is read once while it is unchanged.
 class PackShelf {
@@ -80,5 +85,9 @@ class PackPlace {
 
 // Whether path passes into a pack (a place that nothing may be written to), without reading it.
 bool PathEntersPack(std::string_view path);
+
+// For a path that passes into a pack, without reading it: the pack's file name ("acid-0796.zip") and
+// the path after it, with empty, "." and ".." components dropped ("SUB/X.ANS").
+bool SplitAtPack(std::string_view path, std::string& pack_name, std::string& inner_path);
 
 }  // namespace zarpo

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <time.h>
@@ -84,8 +85,8 @@ timespec TimespecOfUs(int64_t time_us) {
 // --- Taking over the terminal and giving it back ------------------------------------------------
 
 std::unique_ptr<TerminalBackend> TerminalBackend::Start(PaletteChoice palette, std::string& error) {
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    error = "standard input and output must be a terminal";
+  if (isatty(STDOUT_FILENO) == 0) {
+    error = "standard output must be a terminal";
     return nullptr;
   }
   if (g_terminal_owner != nullptr) {
@@ -93,6 +94,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Start(PaletteChoice palette, s
     return nullptr;
   }
   std::unique_ptr<TerminalBackend> backend(new TerminalBackend());
+  // Standard input that is not the terminal (a pipe, a file) is left to be read as a file; the keys
+  // then come from the controlling terminal, as less takes them.
+  if (isatty(STDIN_FILENO) == 0 && !backend->OpenControllingTerminal(error)) return nullptr;
   if (!backend->Open(palette, error)) return nullptr;
   return backend;
 }
@@ -102,7 +106,7 @@ bool TerminalBackend::Open(PaletteChoice palette, std::string& error) {
   // Before curses starts, so that it leaves these signals to us.
   InstallBreakHandlers();
   set_escdelay(kEscapeDelayMs);
-  if (TerminalTypeUsable()) session_ = newterm(nullptr, stdout, stdin);
+  if (TerminalTypeUsable()) session_ = newterm(nullptr, stdout, keys_file_ != nullptr ? keys_file_ : stdin);
   if (session_ == nullptr) {
     const char* type = std::getenv("TERM");
     error = type == nullptr || type[0] == '\0'
@@ -136,6 +140,7 @@ bool TerminalBackend::Open(PaletteChoice palette, std::string& error) {
   mousemask(BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED | REPORT_MOUSE_POSITION,
             nullptr);
   mouseinterval(0);  // every press at once, not after a wait for a click
+  keyok(KEY_MOUSE, FALSE);  // the reports are read by the back end itself, each one whole
   StartPointerTracking();
   return true;
 }
@@ -161,7 +166,22 @@ void TerminalBackend::DefineExtraKeys() {
   extra_keys_.CtrlEnd = CodeOfNamedKey("kEND5", "\x1b[1;5F", UnusedKeyCode(ctrl_home_code + 1));
 }
 
-TerminalBackend::~TerminalBackend() { Shutdown(); }
+bool TerminalBackend::OpenControllingTerminal(std::string& error) {
+  const int descriptor = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (descriptor >= 0) keys_file_ = fdopen(descriptor, "r");
+  if (keys_file_ == nullptr) {
+    if (descriptor >= 0) close(descriptor);
+    error = "standard input is not a terminal and there is no controlling terminal to read the keys from";
+    return false;
+  }
+  keys_descriptor_ = descriptor;
+  return true;
+}
+
+TerminalBackend::~TerminalBackend() {
+  Shutdown();
+  if (keys_file_ != nullptr) std::fclose(keys_file_);
+}
 
 void TerminalBackend::Shutdown() {
   if (active_) {

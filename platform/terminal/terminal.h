@@ -7,9 +7,11 @@
 // key is, the screen as text for the end of the run); they need no terminal.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -124,6 +126,12 @@ struct MouseReport {
   bool WheelDown = false;  // one step towards the user
 };
 
+// A report in xterm's encodings, from what follows Escape and "[": the SGR form "<B;X;YM" (or "m" for a
+// release) with cells counted from 1, and the older form "M" and three bytes (32 + B, 33 + X, 33 + Y).
+// Nothing for a release, a middle button, or bytes that are no report.
+std::optional<MouseReport> SgrMouseReport(std::string_view parameters, char32_t final_character);
+std::optional<MouseReport> X10MouseReport(char32_t button, char32_t column, char32_t row);
+
 // Turns mouse reports into key queue codes. Every change of the pointer's cell becomes motion by the
 // difference from the cell reported before (in several codes when the difference is larger than one
 // code holds, so that the motion adds up exactly); the first report only sets that cell. The button
@@ -168,6 +176,7 @@ class TerminalBackend : public Backend {
   std::function<void()> before_break_exit_;
   TerminalBackend() = default;
   bool Open(PaletteChoice palette, std::string& error);
+  bool OpenControllingTerminal(std::string& error);
   void ChooseColours(PaletteChoice palette);
   void DefineExtraKeys();
 
@@ -182,7 +191,10 @@ class TerminalBackend : public Backend {
   void ReadAvailableInput(KeyQueue& keys);  // never waits longer than the escape delay
   void TakeCharacter(uint32_t character, KeyQueue& keys);
   void TakeFunctionKey(int key, KeyQueue& keys);
-  void SkipControlSequence(KeyQueue& keys);  // after Escape and "[" that curses did not take as a key
+  void TakeControlSequence(KeyQueue& keys);  // after Escape and "[" that curses did not take as a key
+  void SkipControlSequence(wint_t next, KeyQueue& keys);
+  void TakeSgrMouseReport(KeyQueue& keys);
+  void TakeX10MouseReport(KeyQueue& keys);
   void TakeMouseEvents(KeyQueue& keys);
   void StartPointerTracking();  // after curses has set its own mouse mode (at the start, after a resume)
   void StopPointerTracking();
@@ -223,6 +235,8 @@ class TerminalBackend : public Backend {
   void Flush();
 
   ::screen* session_ = nullptr;
+  FILE* keys_file_ = nullptr;         // the controlling terminal, when standard input is not it
+  int keys_descriptor_ = STDIN_FILENO;  // where the keys are read
   bool active_ = false;
   TerminalLook look_{ColourMode::Monochrome, false};
   bool look_changed_ = false;  // every cell must be drawn anew at the next presenting

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/terminal/terminal.h"
 
@@ -68,7 +69,7 @@ void TerminalBackend::TakeCharacter(uint32_t character, KeyQueue& keys) {
       return;
     }
     if (next == U'[') {
-      SkipControlSequence(keys);
+      TakeControlSequence(keys);
       return;
     }
     keys.push_back(KeyCode::Escape);
@@ -77,10 +78,44 @@ void TerminalBackend::TakeCharacter(uint32_t character, KeyQueue& keys) {
   if (const auto key = TranslateTypedCharacter(static_cast<char32_t>(character))) keys.push_back(*key);
 }
 
-// Escape and "[" together start a control sequence that curses did not know: a key that the terminal
-// description does not name (Ctrl+Up or Shift+F1 under screen's description, say). The whole sequence
-// is dropped, up to its final character, rather than read as Escape and the characters after it.
-void TerminalBackend::SkipControlSequence(KeyQueue& keys) {
+// Escape and "[" together start a control sequence that curses did not take as a key: a mouse report
+// (read here, not by curses, which keeps only the last of the reports that arrive together and so
+// loses a press that motion follows at once), or a key that the terminal description does not name
+// (Ctrl+Up or Shift+F1 under screen's description, say). Such a key's whole sequence is dropped, up
+// to its final character, rather than read as Escape and the characters after it.
+void TerminalBackend::TakeControlSequence(KeyQueue& keys) {
+  wint_t next = 0;
+  const int kind = wget_wch(stdscr, &next);
+  if (kind == ERR) return;
+  if (kind == KEY_CODE_YES) {
+    TakeFunctionKey(static_cast<int>(next), keys);
+  } else if (next == U'<') {
+    TakeSgrMouseReport(keys);
+  } else if (next == U'M') {
+    TakeX10MouseReport(keys);
+  } else {
+    SkipControlSequence(next, keys);
+  }
+}
+
+void TerminalBackend::SkipControlSequence(wint_t next, KeyQueue& keys) {
+  for (;;) {
+    if (next >= 0x40 && next <= 0x7E) return;  // the final character
+    if (next < 0x20 || next > 0x3F) {          // not a sequence's character: a key of its own
+      TakeCharacter(static_cast<uint32_t>(next), keys);
+      return;
+    }
+    const int kind = wget_wch(stdscr, &next);
+    if (kind == ERR) return;
+    if (kind == KEY_CODE_YES) {
+      TakeFunctionKey(static_cast<int>(next), keys);
+      return;
+    }
+  }
+}
+
+void TerminalBackend::TakeSgrMouseReport(KeyQueue& keys) {
+  std::string parameters;
   for (;;) {
     wint_t next = 0;
     const int kind = wget_wch(stdscr, &next);
@@ -89,11 +124,24 @@ void TerminalBackend::SkipControlSequence(KeyQueue& keys) {
       TakeFunctionKey(static_cast<int>(next), keys);
       return;
     }
-    if (next >= 0x40 && next <= 0x7E) return;  // the final character
-    if (next < 0x20 || next > 0x3F) {          // not a sequence's character: a key of its own
-      TakeCharacter(static_cast<uint32_t>(next), keys);
-      return;
+    if ((next >= U'0' && next <= U'9') || next == U';') {
+      if (parameters.size() < 32) parameters += static_cast<char>(next);
+      continue;
     }
+    if (const auto report = SgrMouseReport(parameters, static_cast<char32_t>(next))) pointer_.Translate(*report, keys);
+    if (next < 0x20 || next > 0x7E) TakeCharacter(static_cast<uint32_t>(next), keys);  // not part of it
+    return;
+  }
+}
+
+void TerminalBackend::TakeX10MouseReport(KeyQueue& keys) {
+  wint_t bytes[3] = {};
+  for (wint_t& byte : bytes) {
+    if (wget_wch(stdscr, &byte) != OK) return;
+  }
+  if (const auto report = X10MouseReport(static_cast<char32_t>(bytes[0]), static_cast<char32_t>(bytes[1]),
+                                         static_cast<char32_t>(bytes[2]))) {
+    pointer_.Translate(*report, keys);
   }
 }
 
@@ -144,7 +192,7 @@ bool TerminalBackend::WaitForTerminalInput(int64_t wait_until_us) {
     limit = &timeout;
   }
   pollfd terminal{};
-  terminal.fd = STDIN_FILENO;
+  terminal.fd = keys_descriptor_;
   terminal.events = POLLIN;
   const int ready = ppoll(&terminal, 1, limit, nullptr);
   CheckBreak();

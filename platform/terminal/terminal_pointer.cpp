@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal.h"
 
+#include <algorithm>
+
 namespace zarpo {
 
 namespace {
@@ -11,7 +13,49 @@ int MotionStep(int cells) {
   return cells;
 }
 
+// The button field of xterm's reports: the low two bits the button (3: released), 32 for motion,
+// 64 for the wheel (64 away from the user, 65 towards); 4, 8 and 16 are the modifiers.
+std::optional<MouseReport> ReportOf(int button, int column, int row, bool released) {
+  if (column < 0 || row < 0) return std::nullopt;
+  MouseReport report;
+  report.Column = column;
+  report.Row = row;
+  const int pressed = button & 3;
+  if ((button & 64) != 0) {
+    if ((button & 32) != 0 || pressed > 1) return report;  // buttons 6 and 7, the sideways wheel: the cell only
+    report.WheelUp = pressed == 0;
+    report.WheelDown = pressed == 1;
+  } else if ((button & 32) == 0 && !released && pressed != 3) {
+    report.LeftPressed = pressed == 0;
+    report.RightPressed = pressed == 2;
+  }
+  return report;
+}
+
 }  // namespace
+
+std::optional<MouseReport> SgrMouseReport(std::string_view parameters, char32_t final_character) {
+  if (final_character != U'M' && final_character != U'm') return std::nullopt;
+  int fields[3] = {};
+  size_t field = 0;
+  bool digits = false;
+  for (const char c : parameters) {
+    if (c == ';') {
+      if (!digits || ++field == 3) return std::nullopt;
+      digits = false;
+    } else {
+      fields[field] = std::min(fields[field] * 10 + (c - '0'), 100'000);
+      digits = true;
+    }
+  }
+  if (field != 2 || !digits) return std::nullopt;
+  return ReportOf(fields[0], fields[1] - 1, fields[2] - 1, final_character == U'm');
+}
+
+std::optional<MouseReport> X10MouseReport(char32_t button, char32_t column, char32_t row) {
+  if (button < 32 || column < 33 || row < 33 || button > 255 || column > 255 || row > 255) return std::nullopt;
+  return ReportOf(static_cast<int>(button) - 32, static_cast<int>(column) - 33, static_cast<int>(row) - 33, false);
+}
 
 void PointerTranslator::Translate(const MouseReport& report, KeyQueue& keys) {
   if (has_cell_) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/disk/pack_place.h"
 #include "platform/message_text.h"
 #include "platform/window/picture_stretch.h"
 #include "platform/window/png_writer.h"
@@ -25,6 +26,13 @@ bool IsDirectory(const std::string& path) {
 std::string BaseNameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The directory at path, made when it is not there; false when something else (a link too) is there.
+bool MadeDirectory(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0) return S_ISDIR(status.st_mode);
+  return mkdir(path.c_str(), 0777) == 0;
 }
 
 bool IsBlankGlyph(uint8_t character) { return character == ' ' || character == 0 || character == 255; }
@@ -88,7 +96,20 @@ std::string PictureRecorder::OutputPathFor(const std::string& shown_file_name) {
   if (!into_directory_) return pictures_ == 1 ? output_ : std::string();
   std::string directory = output_;
   if (directory.back() != '/') directory += '/';
-  return directory + BaseNameOf(shown_file_name) + ".png";
+  std::string pack_name;
+  std::string inner_path;
+  if (!SplitAtPack(shown_file_name, pack_name, inner_path)) return directory + BaseNameOf(shown_file_name) + ".png";
+  // DIRECTORY/PACK/NAME.png, the member's folders made under PACK: the member path holds no empty, "."
+  // or ".." component, and a folder on the way that is no real directory (a link) is not written through.
+  std::string path = directory + pack_name;
+  size_t start = 0;
+  for (size_t slash = inner_path.find('/'); slash != std::string::npos; slash = inner_path.find('/', start)) {
+    if (!MadeDirectory(path)) return std::string();
+    path += '/' + inner_path.substr(start, slash - start);
+    start = slash + 1;
+  }
+  if (!MadeDirectory(path)) return std::string();
+  return path + '/' + inner_path.substr(start) + ".png";
 }
 
 void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBuffer& screen,
@@ -96,7 +117,9 @@ void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBu
   if (into_directory_ && pictures_ == 0 && !IsDirectory(output_)) mkdir(output_.c_str(), 0777);
   const std::string path = OutputPathFor(shown_file_name);
   std::string error;
-  if (path.empty()) {
+  if (path.empty() && into_directory_) {
+    error = "not written: no folder for " + MessageName(shown_file_name) + " could be made in " + MessageName(output_);
+  } else if (path.empty()) {
     error = "not written: " + MessageName(output_) + " is one file; name a directory for several";
   } else {
     const PictureRows rows(history, screen);

@@ -46,7 +46,7 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
 class PictureRecorder {
  public:
   // output names the PNG file, or, when it ends in "/" or is a directory, the directory that gets
-  // NAME.png for each shown file NAME.
+  // NAME.png for each shown file NAME, and PACK/PATH.png for the member at PATH inside the pack PACK.
   PictureRecorder(const VgaFonts& fonts, std::string output);
 
   void SetLook(const FileLook& look) { look_ = look; }

@@ -63,16 +63,23 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
   viewer.SetLookChoices(look);
   viewer.SetLineFeedChoice(line_feed);
   viewer.SetDisplayHooks({}, [&] {
-    recorder.FinishPicture(platform.History(), platform.Screen(), viewer.State().ShownFileName, program_name);
+    recorder.FinishPicture(platform.History(), platform.Screen(),
+                           viewer.State().ShownDirectory + viewer.State().ShownFileName, program_name);
+  });
+  // A file that cannot be read for a reason of its own (a damaged pack, say) is a failure of the run.
+  bool unreadable = false;
+  viewer.SetUnreadableReport([&](const std::string& path, const std::string& reason) {
+    std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(path).c_str(), reason.c_str());
+    unreadable = true;
   });
   const int code = body(platform, viewer, PictureRunArguments(arguments));
-  if (recorder.Pictures() == 0) {
+  if (recorder.Pictures() == 0 && !unreadable) {
     // The run's own reports (a file not found, the usage screen) are on the screen nobody sees.
     std::fprintf(stderr, "%s: no file was shown, so no picture was written to %s\n", program_name.c_str(),
                  MessageName(output).c_str());
     return 1;
   }
-  return recorder.Failed() ? 1 : code;
+  return recorder.Failed() || unreadable ? 1 : code;
 }
 
 }  // namespace zarpo

@@ -1,7 +1,7 @@
 #include "programs/quick/quick_viewer.h"
 
 #include "platform/cp437.h"
-#include "platform/disk/directory_search.h"
+#include "programs/quick/filespec_matches.h"
 #include "programs/quick/usage_screens.h"
 #include "programs/quick/view_options.h"
 
@@ -10,6 +10,7 @@ namespace zarpo {
 namespace {
 
 constexpr long long kNotFoundPauseMs = 3000;
+constexpr long long kReportKeyPollMs = 50;
 
 class QuickViewer {
  public:
@@ -38,18 +39,39 @@ class QuickViewer {
 
  private:
   void ShowFilespec(const std::string& argument) {
+    if (argument == kStandardInputArgument) {
+      viewer_.TakeStandardInput();
+      if (Show("", kStandardInputName) == 1) quit_ = true;
+      return;
+    }
     const std::string filespec = CompleteFilespec(argument);
-    DirectorySearch search;
-    if (search.FindFirstMatch(filespec, FileAttribute::Archive) != SearchStatus::Found) {
+    const std::vector<FilespecMatch> matches = MatchFilespec(filespec);
+    if (matches.empty()) {
       platform_.ConsoleWrite("\a\a");
       platform_.ConsoleWriteLine("Filespec Not Found -- " + ToScreenText(filespec));
       platform_.PauseMs(kNotFoundPauseMs);
       return;
     }
-    const std::string prefix = DirectoryPrefixOf(filespec);
-    do {
-      if (Show(prefix, search.Match().Name) == 1) quit_ = true;
-    } while (!quit_ && search.FindNextMatch() == SearchStatus::Found);
+    for (const FilespecMatch& match : matches) {
+      if (quit_) break;
+      if (match.Problem != PackPlaceResult::Found) {
+        viewer_.ReportUnreadable(match.Path, PackProblemText(match.Problem));
+        LetTheReportBeRead();
+        continue;
+      }
+      if (Show(DirectoryPrefixOf(match.Path), match.Path.substr(DirectoryPrefixOf(match.Path).size())) == 1) {
+        quit_ = true;
+      }
+    }
+  }
+
+  // A report stays until a key (which is used up), for at most a few seconds.
+  void LetTheReportBeRead() {
+    for (long long waited_ms = 0; waited_ms < kNotFoundPauseMs; waited_ms += kReportKeyPollMs) {
+      if (platform_.KeyEventWaiting()) break;
+      platform_.PauseMs(kReportKeyPollMs);
+    }
+    platform_.FlushKeys();
   }
 
   uint16_t Show(const std::string& prefix, const std::string& name) {
@@ -77,6 +99,7 @@ class QuickViewer {
 }  // namespace
 
 std::string CompleteFilespec(const std::string& argument) {
+  if (argument == kStandardInputArgument) return argument;
   return argument.find('.') == std::string::npos ? argument + ".ANS" : argument;
 }
 

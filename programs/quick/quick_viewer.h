@@ -13,7 +13,11 @@ namespace zarpo {
 // Runs the whole program on the given platform; returns the exit code (always 0).
 int RunQuickViewer(Platform& platform, Viewer& viewer, const std::vector<std::string>& arguments);
 
-// The filespec as searched: ".ANS" added when it holds no period anywhere.
+// The filespec that stands for standard input, shown as one file under the name kStandardInputName.
+constexpr const char* kStandardInputArgument = "-";
+constexpr const char* kStandardInputName = "STDIN";
+
+// The filespec as searched: ".ANS" added when it holds no period anywhere ("-" stays as it is).
 std::string CompleteFilespec(const std::string& argument);
 
 // Everything up to and including the last "/" (empty when there is none).

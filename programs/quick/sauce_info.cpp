@@ -3,7 +3,10 @@
 #include <array>
 
 #include "platform/disk/block_file.h"
-#include "platform/disk/directory_search.h"
+#include "platform/disk/pack_names.h"
+#include "platform/disk/pack_place.h"
+#include "programs/quick/filespec_matches.h"
+#include "programs/quick/quick_viewer.h"
 #include "platform/message_text.h"
 #include "platform/screen.h"
 #include "platform/window/picture_stretch.h"
@@ -95,19 +98,27 @@ std::string FontText(const LookDecision& decision, const FaceAvailable& availabl
   return page + " (" + name + ")";
 }
 
-// The files that one argument names: its matches when it holds wildcards, else itself.
-std::vector<std::string> NamedFiles(const std::string& argument) {
-  if (argument.find_first_of("*?") == std::string::npos) return {argument};
-  std::vector<std::string> names;
-  const size_t slash = argument.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : argument.substr(0, slash + 1);
-  DirectorySearch search;
-  for (int status = search.FindFirstMatch(argument, FileAttribute::Archive); status == SearchStatus::Found;
-       status = search.FindNextMatch()) {
-    names.push_back(directory + search.Match().Name);
+// The files that one argument names: its matches when it holds wildcards or names a pack, else itself.
+std::vector<FilespecMatch> NamedFiles(const std::string& argument) {
+  const bool names_pack = IsPackName(argument) && !PathEntersPack(argument);
+  if (argument.find_first_of("*?") == std::string::npos && !names_pack) return {{argument}};
+  std::vector<FilespecMatch> matches = MatchFilespec(argument);
+  if (matches.empty()) matches.push_back({argument});  // reported as not found
+  return matches;
+}
+
+// Why a file could not be opened, as a report says it.
+const char* OpenFailureText(BlockFile::OpenResult result) {
+  switch (result) {
+    case BlockFile::OpenResult::Encrypted:
+      return "encrypted";
+    case BlockFile::OpenResult::TooLarge:
+      return "too large";
+    case BlockFile::OpenResult::Damaged:
+      return "damaged pack";
+    default:
+      return "cannot be opened";
   }
-  if (names.empty()) names.push_back(argument);  // reported as not found
-  return names;
 }
 
 }  // namespace
@@ -143,10 +154,18 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, st
   int code = 0;
   for (const std::string& argument : arguments) {
     if (IsSwitch(argument)) continue;
-    for (const std::string& name : NamedFiles(argument)) {
+    for (const FilespecMatch& match : NamedFiles(argument)) {
+      if (match.Problem != PackPlaceResult::Found) {
+        std::fprintf(errors, "%s: %s\n", MessageName(match.Path).c_str(), PackProblemText(match.Problem).c_str());
+        code = 1;
+        continue;
+      }
+      const bool standard_input = match.Path == kStandardInputArgument;
+      const std::string name = standard_input ? kStandardInputName : match.Path;
       BlockFile file;
-      if (file.Open(name) != BlockFile::OpenResult::Opened) {
-        std::fprintf(errors, "%s: cannot be opened\n", MessageName(name).c_str());
+      const BlockFile::OpenResult opened = standard_input ? file.OpenStandardInput() : file.Open(name);
+      if (opened != BlockFile::OpenResult::Opened) {
+        std::fprintf(errors, "%s: %s\n", MessageName(name).c_str(), OpenFailureText(opened));
         code = 1;
         continue;
       }

@@ -49,14 +49,20 @@ def lines_after_ready(term, count, timeout=5.0):
 
 @unittest.skipUnless(subprocess.run(["which", "tmux"], capture_output=True).returncode == 0, "no tmux")
 class PointerInTerminal(unittest.TestCase):
-    def run_script(self, term, encode):
+    def run_script(self, term, encode, together=False):
         term._tmux("set-option", "-g", "mouse", "on")
         term.wait_for("ready")
         self.assertEqual(flags(term)[0], "1", "every motion is asked for")
         expected = []
+        burst = b""
         for (button, column, row), lines in SCRIPT:
-            term.send_bytes(encode(button, column, row))
+            if together:
+                burst += encode(button, column, row)
+            else:
+                term.send_bytes(encode(button, column, row))
             expected += lines
+        if together:
+            term.send_bytes(burst)
         self.assertEqual(lines_after_ready(term, len(expected)), expected)
         term.keys("q")
         self.assertEqual(term.wait_exit(), 0)
@@ -69,6 +75,12 @@ class PointerInTerminal(unittest.TestCase):
     def test_motion_buttons_and_wheel_in_the_older_encoding(self):
         with TmuxSession([PROBE], env={"TERM": "screen-256color"}) as term:
             self.run_script(term, x10_report)
+
+    def test_reports_that_arrive_in_one_read_are_each_taken(self):
+        # A press that motion follows at once must not be lost behind it.
+        for env, encode in (({}, sgr_report), ({"TERM": "screen-256color"}, x10_report)):
+            with self.subTest(env=env), TmuxSession([PROBE], env=env) as term:
+                self.run_script(term, encode, together=True)
 
     def test_the_mouse_mode_comes_back_after_a_suspend(self):
         with shell_session(PROBE) as term:

@@ -1,0 +1,21 @@
+#pragma once
+// The files that a filespec of the quick viewer names: its matches in name order, and in the place of
+// each pack among them the files of the pack's root that match "*.ANS", in name order. A filespec
+// may also name a place inside a pack ("acid-0796.zip/*.ANS").
+
+#include <string>
+#include <vector>
+
+#include "platform/disk/pack_place.h"
+
+namespace zarpo {
+
+struct FilespecMatch {
+  std::string Path;
+  // Found for a file to show; otherwise why the pack at Path could not be read.
+  PackPlaceResult Problem = PackPlaceResult::Found;
+};
+
+std::vector<FilespecMatch> MatchFilespec(const std::string& filespec);
+
+}  // namespace zarpo

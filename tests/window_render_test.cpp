@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "platform/window/changed_cell_renderer.h"
@@ -234,15 +235,34 @@ TEST(PictureStretch, AStretchedImageRepeatsWholeLinesWithoutMixingThem) {
   }
 }
 
-TEST(ScreenImage, RowsOneBelowTheOther) {
+// The rows of a picture longer than the screen are drawn a pixel line at a time: the same pixels as
+// the screen's cells, in 8 and 9 dots, without a cursor.
+TEST(ScreenImage, RowsOneBelowTheOtherLineByLine) {
   const VgaFace face = PatternFace(16);
-  std::vector<CellRow> rows(3);
-  for (CellRow& row : rows) row.fill(Cell{' ', 0x07});
-  rows[2][79] = Cell{219, 0x4E};
-  const IndexedImage image = RenderRowsImage(rows, face, RenderPhase{});
-  EXPECT_EQ(image.Height, 48);
-  EXPECT_EQ(image.At(639, 47), (face.Glyph(219)[15] & 1) != 0 ? 14 : 4);
-  EXPECT_EQ(image.At(0, 0), 0);
+  ScreenBuffer screen = TableScreen(25);
+  screen.Cursor().Visible = false;
+  std::vector<CellRow> rows(25);
+  for (int row = 1; row <= 25; ++row) {
+    std::copy_n(&screen.At(1, row), kScreenColumns, rows[static_cast<size_t>(row - 1)].begin());
+  }
+  for (const int cell_width : {8, 9}) {
+    for (const RenderPhase& phase : {RenderPhase{false, true, true}, RenderPhase{true, false, true}}) {
+      const IndexedImage image = RenderRowsImage(rows, face, phase, cell_width);
+      ASSERT_EQ(image.Width, 80 * cell_width);
+      ASSERT_EQ(image.Height, 25 * 16);
+      int wrong = 0;
+      for (int y = 0; y < image.Height && wrong < 5; ++y) {
+        for (int x = 0; x < image.Width && wrong < 5; ++x) {
+          const uint8_t expected = ExpectedPixel(screen, face, phase, x, y, cell_width);
+          if (image.At(x, y) != expected) {
+            ADD_FAILURE() << cell_width << " dots: pixel " << x << "," << y << " is " << int{image.At(x, y)}
+                          << ", not " << int{expected};
+            ++wrong;
+          }
+        }
+      }
+    }
+  }
 }
 
 // The window's renderer keeps an ARGB picture equal to the whole screen drawn afresh.

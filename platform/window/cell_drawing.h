@@ -65,7 +65,9 @@ void DrawCell(const VgaFace& face, const Cell& cell, const RenderPhase& phase, c
     const bool underline = y >= cursor_first && y < cursor_end;
     const uint8_t bits = underline ? 0xFF : glyph[y];
     for (int x = 0; x < kGlyphWidth; ++x) line[x] = (bits & (0x80 >> x)) != 0 ? foreground : background;
-    if (cell_width > kGlyphWidth) line[kGlyphWidth] = underline || (ninth_repeats && (bits & 1) != 0) ? foreground : background;
+    if (cell_width > kGlyphWidth) {
+      line[kGlyphWidth] = underline || (ninth_repeats && (bits & 1) != 0) ? foreground : background;
+    }
   }
 }
 

@@ -84,10 +84,10 @@ void Viewer::TakeSauceRecord() {
 // The file's cells, aspect and font hold through its status line; what comes after it (the file menu,
 // the programs' own screens) is drawn in the card's usual look. The iCE choice stays until the next file.
 void Viewer::EndFileLook() {
-  platform_.PresentNow();
   FileLook usual;
   usual.Ice = file_look_.Ice;
   if (usual == file_look_) return;
+  platform_.PresentNow();  // what the file left is shown in its look first
   file_look_ = usual;
   platform_.Display().SetFileLook(file_look_);
 }

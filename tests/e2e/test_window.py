@@ -170,8 +170,8 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
         self.assertEqual(program.returncode, 0, errors)
 
     def test_the_options_open_the_window_in_their_shape(self):
-        program = subprocess.Popen([ZARPOQ, "--window", "--letter-spacing=9", "--aspect=dos", SAMPLE, "/M"], cwd=REPO,
-                                   env=self.display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        program = self.spawn([ZARPOQ, "--window", "--letter-spacing=9", "--aspect=dos", SAMPLE, "/M"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         window = self.display.window_of("zarpoq", program)
         geometry = self.display.run("xdotool", "getwindowgeometry", window).stdout
         self.assertIn("Geometry: 720x540", geometry, "once 720x540 on a 1600x1000 display")

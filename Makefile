@@ -54,8 +54,8 @@ uninstall:
 
 # The Debian package of what was last built: $(BUILD)/zarpo_VERSION_ARCH.deb.
 deb: build
-	@cd $(BUILD) && cpack -G DEB >/dev/null
-	@ls $(BUILD)/zarpo_*.deb
+	@cd $(BUILD) && cpack -G DEB >cpack_output.txt || { cat cpack_output.txt; exit 1; }
+	@sed -n 's/^CPack: - package: \(.*\) generated\.$$/\1/p' $(BUILD)/cpack_output.txt
 
 # The README's pictures in docs/, drawn again by the programs' own code (the same pixels while the
 # programs draw the same).

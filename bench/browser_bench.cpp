@@ -179,9 +179,9 @@ class FrameRecorder : public HeadlessBackend {
     int64_t TimeUs;
     ScreenBuffer Screen;
   };
-  void Present(const ScreenBuffer& screen) override {
-    frames_.push_back({NowUs(), screen});
-    HeadlessBackend::Present(screen);
+  void Present(const ScreenView& view) override {
+    frames_.push_back({NowUs(), view.Copy()});
+    HeadlessBackend::Present(view);
   }
   const std::vector<Frame>& Frames() const { return frames_; }
 

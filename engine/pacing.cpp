@@ -49,7 +49,9 @@ void Viewer::CloseDisplay() {
     }
     platform_.MoveCursor(65, s.DisplayRows);
     platform_.ConsoleWrite("Press any key!");
+    platform_.BeginScrollBack();  // the wheel scrolls the picture back while the key is awaited
     s.LastKey = platform_.ReadKeyChar();
+    platform_.EndScrollBack();
     if (s.LastKey == kEscape) {
       s.Aborted = true;
       s.Result = 1;

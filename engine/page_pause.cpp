@@ -1,4 +1,5 @@
-// The page pause: the "More? (Y/n)" question on the bottom row, or a countdown when nonstop.
+// The page pause: the "More? (Y/n)" question on the bottom row, or a countdown when nonstop. While it
+// waits, the mouse wheel scrolls the picture back through the rows that scrolled off the screen.
 
 #include <string>
 
@@ -35,6 +36,7 @@ void Viewer::PagePause(bool Nonstop, uint8_t NonstopDelay) {
       platform_.ConsoleWrite("PAUSE " + figure);
     };
     int remaining = NonstopDelay;
+    platform_.BeginScrollBack();
     for (int step = 0; step < NonstopDelay; ++step) {
       show_figure(remaining);
       --remaining;
@@ -44,12 +46,15 @@ void Viewer::PagePause(bool Nonstop, uint8_t NonstopDelay) {
         break;
       }
     }
+    platform_.EndScrollBack();
     show_figure(remaining);
   } else {
     platform_.MoveCursor(1, s.DisplayRows);
     platform_.ConsoleWrite("More? (Y/n)");
     platform_.FlushKeys();
+    platform_.BeginScrollBack();
     s.LastKey = platform_.ReadKeyChar();
+    platform_.EndScrollBack();
     platform_.MoveCursor(1, s.DisplayRows);
     platform_.ConsoleWrite(std::string(15, ' '));
   }

@@ -43,6 +43,7 @@ bool Viewer::OpenShownFile(const std::string& DirectoryPrefix, const std::string
     result = state_.ShownFile.Open(path);
   }
   open_failed_ = result != BlockFile::OpenResult::Opened;
+  unreadable_reported_ = false;
   if (open_failed_) ReportOpenFailure(path, result);
   return !open_failed_;
 }
@@ -67,7 +68,18 @@ void Viewer::ReportUnreadable(const std::string& path, const std::string& reason
   std::string shown = reason;  // in capitals on the screen, as "NOT FOUND" is
   for (char& letter : shown) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : " + shown);
+  unreadable_reported_ = true;
   if (unreadable_report_) unreadable_report_(path, reason);
+}
+
+void Viewer::LetTheReportBeRead() {
+  constexpr long long kReportShownMs = 3000;
+  constexpr long long kReportKeyPollMs = 20;
+  for (long long waited_ms = 0; waited_ms < kReportShownMs; waited_ms += kReportKeyPollMs) {
+    if (platform_.KeyEventWaiting()) break;
+    platform_.PauseMs(kReportKeyPollMs);
+  }
+  platform_.FlushKeys();
 }
 
 // A SAUCE record at the file's end is no part of the picture; its flags may ask for iCE colours, 9-dot

@@ -47,8 +47,12 @@ class Viewer {
   void SetLineFeedChoice(LineFeedChoice choice) { line_feed_choice_ = choice; }
 
   const DisplayState& State() const { return state_; }
-  // Whether the last ViewAnsiFile could not open its file (and reported it).
+  // Whether the last ViewAnsiFile could not open its file (and reported it), and whether that was
+  // for a reason of the file's own (ReportUnreadable) rather than a missing or refused file.
   bool OpenFailed() const { return open_failed_; }
+  bool UnreadableReported() const { return unreadable_reported_; }
+  // Leaves a report on the screen until a key (which is used up), for at most three seconds.
+  void LetTheReportBeRead();
   MusicPlayer& Music() { return music_; }
 
   // Hooks of each display: once the screen is set up, and once the file has been shown, just before
@@ -114,6 +118,7 @@ class Viewer {
   DisplayState state_;
   bool read_failed_ = false;
   bool open_failed_ = false;
+  bool unreadable_reported_ = false;
   bool standard_input_next_ = false;
   std::function<void(const std::string&, const std::string&)> unreadable_report_;
   LookChoices look_choices_;

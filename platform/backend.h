@@ -6,6 +6,7 @@
 
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/screen_view.h"
 
 namespace zarpo {
 
@@ -30,8 +31,8 @@ class Backend {
   // Moves every input event that has arrived into keys. With a wait, blocks until at least one event
   // has arrived or the time has come (wait_until_us < 0: without end).
   virtual void PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) = 0;
-  // Shows the screen as it is now.
-  virtual void Present(const ScreenBuffer& screen) = 0;
+  // Shows the screen as it is now, or scrolled back through its history.
+  virtual void Present(const ScreenView& view) = 0;
   // The console bell.
   virtual void Bell() = 0;
   // How many rows the display can show (decides the condensed modes).

@@ -3,6 +3,7 @@
 #include "platform/frames.h"
 #include "platform/message_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -242,10 +243,19 @@ void Platform::DropPointerOnlyEvents() {
   while (!keys_.empty() && IsPointerOnlyCode(keys_.front())) keys_.pop_front();
 }
 
+void Platform::DropMouseEvents() {
+  // The console has no mouse; while the picture can be scrolled back, the wheel scrolls it.
+  while (!keys_.empty() && IsMouseCode(keys_.front())) {
+    TakeWheel(keys_.front());
+    keys_.pop_front();
+  }
+}
+
 bool Platform::KeyWaiting() {
   if (pending_scan_ >= 0) return true;
   PollKeys();
-  while (!keys_.empty() && IsMouseCode(keys_.front())) keys_.pop_front();  // the console has no mouse
+  DropMouseEvents();
+  PresentIfDue();
   return !keys_.empty();
 }
 
@@ -256,7 +266,7 @@ uint8_t Platform::ReadKeyChar() {
     return scan;
   }
   for (;;) {
-    while (!keys_.empty() && IsMouseCode(keys_.front())) keys_.pop_front();
+    DropMouseEvents();
     if (!keys_.empty()) break;
     WaitForInput();
   }
@@ -321,7 +331,24 @@ void Platform::PauseMs(long long milliseconds) {
     pause_deadline_us_ = now_us;
   }
   pause_deadline_us_ += milliseconds * 1000;
-  backend_.SleepUntilUs(pause_deadline_us_);
+  if (scroll_back_on_) {
+    SleepTakingWheel(pause_deadline_us_);
+  } else {
+    backend_.SleepUntilUs(pause_deadline_us_);
+  }
+}
+
+// A wait that wakes for the input that arrives meanwhile: the wheel scrolls the picture at once;
+// every other event waits in the queue for the reads after the wait, as it would have arrived.
+void Platform::SleepTakingWheel(int64_t deadline_us) {
+  while (backend_.NowUs() < deadline_us) {
+    KeyQueue arrived;
+    backend_.PollInput(arrived, true, deadline_us);
+    for (const uint16_t code : arrived) {
+      if (!TakeWheel(code)) keys_.push_back(code);
+    }
+    PresentNow();
+  }
 }
 
 int64_t Platform::ToneStampUs() {
@@ -337,18 +364,44 @@ void Platform::StartTone(unsigned hertz) {
 
 void Platform::StopTone() { speaker_.ToneOff(ToneStampUs()); }
 
+// --- Scrolling back ----------------------------------------------------------------------------
+
+bool Platform::TakeWheel(uint16_t code) {
+  if (code != KeyCode::WheelUp && code != KeyCode::WheelDown) return false;
+  if (!scroll_back_on_) return true;
+  const size_t limit = ScrollBackLimit(history_);
+  if (code == KeyCode::WheelUp) {
+    rows_back_ = std::min(limit, rows_back_ + kScrollBackStepRows);
+  } else {
+    rows_back_ = rows_back_ > kScrollBackStepRows ? rows_back_ - kScrollBackStepRows : 0;
+  }
+  return true;
+}
+
+void Platform::EndScrollBack() {
+  scroll_back_on_ = false;
+  if (rows_back_ == 0) return;
+  rows_back_ = 0;
+  PresentNow();
+}
+
 // --- Presenting and failures -------------------------------------------------------------------
 
 void Platform::PresentIfDue() {
-  if (screen_.Generation() == presented_generation_) return;
+  if (!NeedsPresenting()) return;
   if (backend_.NowUs() - last_present_us_ < kFrameIntervalUs) return;
   PresentNow();
 }
 
 void Platform::PresentNow() {
-  if (screen_.Generation() == presented_generation_) return;
-  backend_.Present(screen_);
+  if (!NeedsPresenting()) return;
+  if (rows_back_ == 0) {
+    backend_.Present(screen_);
+  } else {
+    backend_.Present(ScreenView(screen_, history_, rows_back_));
+  }
   presented_generation_ = screen_.Generation();
+  presented_rows_back_ = rows_back_;
   last_present_us_ = backend_.NowUs();
 }
 

@@ -20,6 +20,9 @@ struct ScreenCopy {
   ScreenBuffer Saved;
 };
 
+// The rows that one step of the wheel scrolls the picture back or forward.
+constexpr size_t kScrollBackStepRows = 3;
+
 class Platform {
  public:
   Platform(Backend& backend, Speaker& speaker);
@@ -124,6 +127,15 @@ class Platform {
   ScrollHistory& History() { return history_; }
   const ScrollHistory& History() const { return history_; }
 
+  // Scrolling back: from BeginScrollBack to EndScrollBack (the viewer's waits for a key), each step of
+  // the wheel away from the user shows the picture kScrollBackStepRows further back through the
+  // history, and each step towards the user as far forward again, down to the live screen and no
+  // further; the bottom row stays as it is. The wheel is never a key, and the screen itself is not
+  // changed: the back end is shown a view of it. EndScrollBack shows the live screen again at once.
+  void BeginScrollBack() { scroll_back_on_ = true; }
+  void EndScrollBack();
+  size_t RowsBack() const { return rows_back_; }
+
   // Shows the screen now when it changed and the last showing is older than the frame interval.
   void PresentIfDue();
   void PresentNow();
@@ -135,6 +147,12 @@ class Platform {
   void WaitForInput();  // presents, then blocks until the queue holds an event
   void PollKeys();
   void DropPointerOnlyEvents();  // motion and wheel events at the front of the queue
+  void DropMouseEvents();        // every pointer event and button at the front of the queue
+  bool TakeWheel(uint16_t code);  // while scrolling back: moves the view; true for a wheel step
+  void SleepTakingWheel(int64_t deadline_us);
+  bool NeedsPresenting() const {
+    return screen_.Generation() != presented_generation_ || rows_back_ != presented_rows_back_;
+  }
   void ApplyRowCount(int rows);
   int64_t ToneStampUs();
 
@@ -152,6 +170,9 @@ class Platform {
   size_t memory_held_ = 0;
   FatalHandler fatal_handler_;
   ScrollHistory history_;
+  bool scroll_back_on_ = false;
+  size_t rows_back_ = 0;  // how far the shown picture is scrolled back
+  size_t presented_rows_back_ = 0;
 };
 
 // Text helpers of the toolkit.

@@ -28,9 +28,9 @@ class RecordingBackend : public HeadlessBackend {
     int64_t TimeUs;
     ScreenBuffer Screen;
   };
-  void Present(const ScreenBuffer& screen) override {
-    HeadlessBackend::Present(screen);
-    frames_.push_back({NowUs(), screen});
+  void Present(const ScreenView& view) override {
+    HeadlessBackend::Present(view);
+    frames_.push_back({NowUs(), view.Copy()});
   }
   // The last frame shown before the given time: what the user saw while the key of that time was
   // awaited.

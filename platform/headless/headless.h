@@ -44,9 +44,9 @@ class HeadlessBackend : public Backend, public Speaker {
   int64_t NowUs() override { return now_us_; }
   void SleepUntilUs(int64_t deadline_us) override;
   void PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) override;
-  void Present(const ScreenBuffer& screen) override {
+  void Present(const ScreenView& view) override {
     ++frames_;
-    if (OnPresent) OnPresent(screen);
+    if (OnPresent) OnPresent(view.Copy());
   }
   // Sees every presented frame (a test looks at a screen while the program waits).
   std::function<void(const ScreenBuffer&)> OnPresent;

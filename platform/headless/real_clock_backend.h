@@ -28,7 +28,7 @@ class RealClockBackend : public Backend, public Speaker {
   void PollInput(KeyQueue& keys, bool wait, int64_t) override {
     if (wait) keys.push_back(KeyCode::Escape);
   }
-  void Present(const ScreenBuffer&) override {}
+  void Present(const ScreenView&) override {}
   void Bell() override {}
   int MaxRows() override { return 25; }
   bool HasColour() override { return true; }

@@ -166,7 +166,7 @@ class TerminalBackend : public Backend {
   int64_t NowUs() override;
   void SleepUntilUs(int64_t deadline_us) override;
   void PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) override;
-  void Present(const ScreenBuffer& screen) override;
+  void Present(const ScreenView& view) override;
   void Bell() override;
   int MaxRows() override;
   bool HasColour() override;
@@ -218,12 +218,12 @@ class TerminalBackend : public Backend {
     bool ErasesInColour = false;
   };
   void LoadOutputCapabilities();
-  void DrawCells(const ScreenBuffer& screen, bool everything);
-  void DrawChangesOrAll(const ScreenBuffer& screen);
+  void DrawCells(const ScreenView& screen, bool everything);
+  void DrawChangesOrAll(const ScreenView& screen);
   void ChangeStyle(const TerminalStyle& style);
   TerminalStyle ErasedLook(uint8_t attribute) const;
-  std::optional<TerminalStyle> ClearInCommonBlank(const ScreenBuffer& screen);
-  bool ErasesRestOfRow(const ScreenBuffer& screen, int column, int row) const;
+  std::optional<TerminalStyle> ClearInCommonBlank(const ScreenView& screen);
+  bool ErasesRestOfRow(const ScreenView& screen, int column, int row) const;
   void PlaceCursor(const CursorState& cursor);
   void RedrawAll();  // from the copy of the last presented screen, e.g. after a resize or a resume
   void TakeResume();

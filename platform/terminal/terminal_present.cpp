@@ -51,7 +51,7 @@ void TerminalBackend::LoadOutputCapabilities() {
   output_.SafeLastCell = tigetflag("am") != 1 || tigetflag("xenl") == 1;
 }
 
-void TerminalBackend::Present(const ScreenBuffer& screen) {
+void TerminalBackend::Present(const ScreenView& screen) {
   CheckBreak();
   if (!active_) return;
   TakeResume();
@@ -62,7 +62,7 @@ void TerminalBackend::Present(const ScreenBuffer& screen) {
   } else {
     DrawChangesOrAll(screen);
   }
-  shown_ = screen;
+  screen.CopyInto(shown_);
   presented_ = true;
   PlaceCursor(screen.Cursor());
   Flush();
@@ -89,7 +89,7 @@ void TerminalBackend::TakeResume() {
 // Writes the cells that differ from the last presented screen (all of them when everything), in runs
 // along each row; the part of the screen outside the terminal is left out. Blanks that an erase can
 // give are erased instead of written.
-void TerminalBackend::DrawCells(const ScreenBuffer& screen, bool everything) {
+void TerminalBackend::DrawCells(const ScreenView& screen, bool everything) {
   const int shown_rows = std::min(screen.Rows(), LINES);
   const int shown_columns = std::min(kScreenColumns, COLS);
   std::optional<TerminalStyle> cleared;  // the look of the blanks that the screen was cleared to
@@ -140,7 +140,7 @@ void TerminalBackend::DrawCells(const ScreenBuffer& screen, bool everything) {
 // back over another (a list over the picture that hid it) differs nearly everywhere, and a clear
 // spares writing the blanks. Only tried on a terminal that erases in colour, where the clear gives
 // the screen's own blanks, and only when the changes took enough bytes for it to be worth the time.
-void TerminalBackend::DrawChangesOrAll(const ScreenBuffer& screen) {
+void TerminalBackend::DrawChangesOrAll(const ScreenView& screen) {
   const size_t start = pending_.size();
   const TerminalStyle style_before = style_;
   const bool style_known_before = style_known_;
@@ -172,7 +172,7 @@ TerminalStyle TerminalBackend::ErasedLook(uint8_t attribute) const {
 
 // Clears the terminal in the background that most blanks of the screen have (when the terminal
 // erases in colour; else in its own colours) and returns the look that the cleared cells have.
-std::optional<TerminalStyle> TerminalBackend::ClearInCommonBlank(const ScreenBuffer& screen) {
+std::optional<TerminalStyle> TerminalBackend::ClearInCommonBlank(const ScreenView& screen) {
   std::array<int, 256> blanks{};
   for (int row = 1; row <= screen.Rows(); ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
@@ -195,7 +195,7 @@ std::optional<TerminalStyle> TerminalBackend::ClearInCommonBlank(const ScreenBuf
 }
 
 // Whether the cells from this one to the row's end are blanks of one look that an erase gives.
-bool TerminalBackend::ErasesRestOfRow(const ScreenBuffer& screen, int column, int row) const {
+bool TerminalBackend::ErasesRestOfRow(const ScreenView& screen, int column, int row) const {
   if (!output_.ErasesInColour || output_.ClearToLineEnd[0] == '\0' || COLS > kScreenColumns) return false;
   const Cell& first = screen.At(column, row);
   if (GlyphOf(first.Character) != U' ' || kScreenColumns - column < 4) return false;

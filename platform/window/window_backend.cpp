@@ -189,8 +189,8 @@ void WindowBackend::EndRun() {
 
 // --- Drawing ------------------------------------------------------------------------------------
 
-void WindowBackend::Present(const ScreenBuffer& screen) {
-  shown_.CopyContentsFrom(screen);
+void WindowBackend::Present(const ScreenView& view) {
+  view.CopyInto(shown_);
   presented_ = true;
   DrawFrame();
 }

@@ -57,7 +57,7 @@ class WindowBackend : public Backend {
   int64_t NowUs() override;
   void SleepUntilUs(int64_t deadline_us) override;
   void PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) override;
-  void Present(const ScreenBuffer& screen) override;
+  void Present(const ScreenView& view) override;
   void Bell() override;
   int MaxRows() override { return kMaxScreenRows; }
   bool HasColour() override { return true; }

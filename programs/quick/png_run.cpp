@@ -62,9 +62,15 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
   Viewer viewer(platform);
   viewer.SetLookChoices(look);
   viewer.SetLineFeedChoice(line_feed);
+  // A member of a pack is named as the pack stores it, so that its picture's folders are the pack's.
+  const auto shown_name = [&viewer] {
+    const DisplayState& state = viewer.State();
+    const BlockFile& file = state.ShownFile;
+    return file.InMemory() && !file.OpenedPath().empty() ? file.OpenedPath()
+                                                         : state.ShownDirectory + state.ShownFileName;
+  };
   viewer.SetDisplayHooks({}, [&] {
-    recorder.FinishPicture(platform.History(), platform.Screen(),
-                           viewer.State().ShownDirectory + viewer.State().ShownFileName, program_name);
+    recorder.FinishPicture(platform.History(), platform.Screen(), shown_name(), program_name);
   });
   // A file that cannot be read for a reason of its own (a damaged pack, say) is a failure of the run.
   bool unreadable = false;

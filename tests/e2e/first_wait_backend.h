@@ -9,9 +9,9 @@
 
 class FirstWaitBackend : public zarpo::HeadlessBackend {
  public:
-  void Present(const zarpo::ScreenBuffer& screen) override {
-    HeadlessBackend::Present(screen);
-    shown_ = screen;
+  void Present(const zarpo::ScreenView& view) override {
+    HeadlessBackend::Present(view);
+    view.CopyInto(shown_);
   }
   void PollInput(zarpo::KeyQueue& keys, bool wait, int64_t wait_until_us) override {
     if (wait && wait_until_us < 0 && !at_first_wait_) {

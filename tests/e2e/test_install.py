@@ -203,6 +203,7 @@ class DebianPackage(unittest.TestCase):
 
     def test_lintian_finds_no_error_or_warning(self):
         report = run(["lintian", self.package])
+        self.assertEqual(report.returncode, 0, report.stdout + report.stderr)
         self.assertEqual([line for line in report.stdout.splitlines() if line[:2] in ("E:", "W:")], [])
 
     def test_installed_programs_run_and_removal_leaves_nothing(self):

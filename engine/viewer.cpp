@@ -21,6 +21,7 @@ uint16_t Viewer::ViewAnsiFile(const std::string& DirectoryPrefix, const std::str
   platform_.StopTone();
   if (display_shown_) display_shown_();
   CloseDisplay();
+  EndFileLook();
   if (PromptAfterView) {
     FileActionMenu(platform_, state_);
   } else {
@@ -42,6 +43,7 @@ bool Viewer::OpenShownFile(const std::string& DirectoryPrefix, const std::string
     result = state_.ShownFile.Open(path);
   }
   open_failed_ = result != BlockFile::OpenResult::Opened;
+  unreadable_reported_ = false;
   if (open_failed_) ReportOpenFailure(path, result);
   return !open_failed_;
 }
@@ -66,16 +68,40 @@ void Viewer::ReportUnreadable(const std::string& path, const std::string& reason
   std::string shown = reason;  // in capitals on the screen, as "NOT FOUND" is
   for (char& letter : shown) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : " + shown);
+  unreadable_reported_ = true;
   if (unreadable_report_) unreadable_report_(path, reason);
 }
 
-// A SAUCE record at the file's end is no part of the picture; its flags may ask for iCE colours.
+void Viewer::LetTheReportBeRead() {
+  constexpr long long kReportShownMs = 3000;
+  constexpr long long kReportKeyPollMs = 20;
+  for (long long waited_ms = 0; waited_ms < kReportShownMs; waited_ms += kReportKeyPollMs) {
+    if (platform_.KeyEventWaiting()) break;
+    platform_.PauseMs(kReportKeyPollMs);
+  }
+  platform_.FlushKeys();
+}
+
+// A SAUCE record at the file's end is no part of the picture; its flags may ask for iCE colours, 9-dot
+// cells and the legacy aspect, and its font name for a code page's font.
 void Viewer::TakeSauceRecord() {
   const std::optional<SauceRecord> record = ReadSauce(state_.ShownFile);
   if (record) state_.ShownFile.EndAt(record->Start);
-  platform_.Display().SetIceColours(ShowsIceColours(blink_choice_, record));
+  file_look_ = DecideFileLook(look_choices_, record).Look;
+  platform_.Display().SetFileLook(file_look_);
   state_.LineFeed = ChooseLineFeedRule(line_feed_choice_, state_.ShownFile);
   newline_byte_ = state_.LineFeed == LineFeedRule::Newline ? 10 : -1;
+}
+
+// The file's cells, aspect and font hold through its status line; what comes after it (the file menu,
+// the programs' own screens) is drawn in the card's usual look. The iCE choice stays until the next file.
+void Viewer::EndFileLook() {
+  FileLook usual;
+  usual.Ice = file_look_.Ice;
+  if (usual == file_look_) return;
+  platform_.PresentNow();  // what the file left is shown in its look first
+  file_look_ = usual;
+  platform_.Display().SetFileLook(file_look_);
 }
 
 void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string& FileName,

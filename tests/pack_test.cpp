@@ -220,10 +220,34 @@ TEST(Packs, BadPacksListWhatCanBeReadAndNeverMore) {
   rig.Read("locked.zip/SECRET.ANS", BlockFile::OpenResult::Encrypted);
 }
 
-TEST(Packs, AMemberThatInflatesPastTheLimitIsRefused) {
+// The pack with every size that its ZIP headers give for a member's inflated bytes replaced by
+// claimed: in the local header, the data descriptor and the central directory.
+std::string ClaimInflatedSize(std::string pack, uint32_t claimed) {
+  struct Field {
+    std::string_view Signature;
+    size_t Offset;
+  };
+  for (const Field& field : {Field{"PK\x03\x04", 22}, Field{"PK\x07\x08", 12}, Field{"PK\x01\x02", 24}}) {
+    for (size_t at = pack.find(field.Signature); at != std::string::npos; at = pack.find(field.Signature, at + 4)) {
+      for (size_t byte = 0; byte < 4; ++byte) pack[at + field.Offset + byte] = static_cast<char>(claimed >> (8 * byte));
+    }
+  }
+  return pack;
+}
+
+TEST(Packs, AMemberThatInflatesPastTheLimitIsRefusedWhateverItsHeaderSays) {
   PackRig rig;
-  rig.dir.Write("bomb.zip", MakePack("zip", {{"BOMB.ANS", std::string(kMemberLimitBytes + 1, '\0')}}));
+  const std::string bomb = MakePack("zip", {{"BOMB.ANS", std::string(kMemberLimitBytes + 1, '\0')}});
+  rig.dir.Write("bomb.zip", bomb);
   rig.Read("bomb.zip/BOMB.ANS", BlockFile::OpenResult::TooLarge);
+  rig.dir.Write("liar.zip", ClaimInflatedSize(bomb, 100));
+  EXPECT_EQ(rig.List("liar.zip/*.*", FileAttribute::Archive), (std::vector<Listed>{{"BOMB.ANS", kFile, 100, false}}));
+  BlockFile file;
+  const BlockFile::OpenResult opened = file.Open(rig.dir.Path() + "liar.zip/BOMB.ANS");
+  // Refused for its size, or for the sums that no longer agree, but never held past the limit.
+  EXPECT_TRUE(opened == BlockFile::OpenResult::TooLarge || opened == BlockFile::OpenResult::Damaged ||
+              (opened == BlockFile::OpenResult::Opened && file.Size() <= kMemberLimitBytes))
+      << static_cast<int>(opened);
 }
 
 TEST(PackBrowsing, APackIsListedAsADirectoryEnteredAndLeft) {
@@ -266,6 +290,43 @@ TEST(PackBrowsing, APackIsListedAsADirectoryEnteredAndLeft) {
   EXPECT_EQ(rig.browser.State().ChosenName, rig.dir.Path() + "acid-0796.zip/LOGO.ANS");
 }
 
+TEST(PackBrowsing, TypedPathsPassThroughPacksInTheUpperCasingField) {
+  BrowserRig rig;
+  rig.dir.Write("acid-0796.zip", MakePack("zip", ArtPackEntries()));
+  rig.List();
+  int64_t at_ms = rig.platform.NowMs();
+  auto keys = [&](const std::vector<uint16_t>& codes) {
+    for (const uint16_t code : codes) rig.backend.ScheduleKey(at_ms += 100, code);
+  };
+  auto type = [&](const std::string& text) { keys(std::vector<uint16_t>(text.begin(), text.end())); };
+  auto loop = [&] {
+    int16_t outcome = BrowseOutcome::Chosen;
+    rig.browser.PickLoop(outcome);
+    return outcome;
+  };
+  std::string upper = rig.dir.Path();
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // Alt+C: the field holds directory and mask; "*.ANS" rubbed out and a path into the pack typed.
+  keys({ExtendedKey(Scan::AltLetter['C' - 'A'])});
+  keys(std::vector<uint16_t>(5, 8));
+  type("acid-0796.zip/sub/*.ans");
+  keys({13});
+  EXPECT_EQ(loop(), BrowseOutcome::Escaped);
+  EXPECT_EQ(rig.browser.State().Dir, upper + "ACID-0796.ZIP/SUB/");
+  EXPECT_EQ(rig.Names(), (std::vector<std::string>{"..", "X.ANS"}));
+  // A typed name: a directory inside the inner pack is listed, a whole path picks the member.
+  type(rig.dir.Path() + "acid-0796.zip/inner.zip/");
+  keys({13});
+  EXPECT_EQ(loop(), BrowseOutcome::Escaped);
+  EXPECT_EQ(rig.Names(), (std::vector<std::string>{"..", "IN.ANS", "DEEP.ZIP"}));
+  type(rig.dir.Path() + "acid-0796.zip/logo.ans");
+  keys({13});
+  EXPECT_EQ(loop(), BrowseOutcome::Chosen);
+  EXPECT_EQ(rig.browser.State().ChosenName, upper + "ACID-0796.ZIP/LOGO.ANS");
+  BlockFile file;
+  EXPECT_EQ(file.Open(rig.browser.State().ChosenName), BlockFile::OpenResult::Opened);
+}
+
 TEST(PackFilespecs, APackStandsForItsRootArtInNameOrder) {
   TempDir dir;
   dir.Write("b.ans", "b");
@@ -285,6 +346,22 @@ TEST(PackFilespecs, APackStandsForItsRootArtInNameOrder) {
   EXPECT_EQ(paths("acid-0796.zip/sub/s.ans"), (std::vector<std::string>{"acid-0796.zip/sub/S.ANS"}));
   EXPECT_EQ(paths("bad.zip/*.ANS"), (std::vector<std::string>{"bad.zip (problem)"}));
   EXPECT_EQ(CompleteFilespec("-"), "-");
+}
+
+TEST(PackFilespecs, TheQuickViewerReportsWhatCannotBeReadForAWhileAndShowsTheRest) {
+  EngineRig rig;
+  rig.dir.Write("art.zip", MakePack("zip", {{"A.ANS", "\x1b[20;1Hart from the pack"}}));
+  rig.dir.Write("bad.zip", "no pack");
+  rig.dir.Write("locked.zip", MakePack("zip", {{"LOCKED.ANS", "secret"}}, "password"));
+  const int64_t start_ms = rig.platform.NowMs();
+  // The closing waits of the shown file take keys; the reports take none, so each stays 3 s.
+  rig.backend.SetKeyWhenIdle('x');
+  RunQuickViewer(rig.platform, rig.viewer,
+                 {"/B", rig.dir.Path() + "locked.zip/locked.ans", rig.dir.Path() + "bad.zip", rig.dir.Path() + "art.zip"});
+  EXPECT_EQ(rig.Row(1), "File: " + rig.dir.Path() + "locked.zip/LOCKED.ANS : ENCRYPTED");
+  EXPECT_EQ(rig.Row(2), "File: " + rig.dir.Path() + "bad.zip : DAMAGED PACK");
+  EXPECT_EQ(rig.Row(20), "art from the pack");
+  EXPECT_GE(rig.platform.NowMs() - start_ms, 6000);
 }
 
 }  // namespace

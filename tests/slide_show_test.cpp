@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pack_maker.h"
 #include "programs/quick/usage_screens.h"
 #include "programs/show/slide_show.h"
 #include "test_support.h"
@@ -208,6 +209,18 @@ TEST(SlideShow, ShowsTheLinesInOrderAndStartsOver) {
     EXPECT_FALSE(rig.ScreenHolds("NOT FOUND")) << c.name;
     EXPECT_EQ(rig.Row(25).substr(0, 15), " ZARPO Show 1.0") << c.name;
   }
+}
+
+TEST(SlideShow, ALineMayNameAFileInsideAPackAndAnEncryptedOneIsReportedForAWhile) {
+  ShowRig rig;
+  rig.Art("a.ans");
+  rig.dir.Write("art.zip", MakePack("zip", {{"SUB/B.ANS", "\x1b[1;1Hb in the pack\a"}}));
+  rig.dir.Write("locked.zip", MakePack("zip", {{"LOCKED.ANS", "\x1b[1;1Hlocked\a"}}, "password"));
+  rig.Keys(2);
+  rig.Run({rig.Script("@a.ans\n@locked.zip/locked.ans\n@ART.ZIP/sub/b.ans\n")});
+  ASSERT_EQ(rig.Shown(), (Names{"a.ans", "b in the pack", "a.ans"}));
+  // The first key ends a.ans; the report of the encrypted member then stays its three seconds.
+  EXPECT_EQ(rig.backend.Probes()[1].TimeMs - kSpacingMs, 3000);
 }
 
 TEST(SlideShow, EscapeEndsTheShowAndTheBannerIsWrittenOnTheLastRow) {

@@ -63,7 +63,7 @@ BlockFile::OpenResult BlockFile::OpenPackMember(const std::string& path) {
       return OpenResult::Missing;
   }
   StartInMemory();
-  opened_path_ = path;
+  opened_path_ = place.DiskPath() + "/" + place.InnerPath();
   return OpenResult::Opened;
 }
 

@@ -44,8 +44,9 @@ class BlockFile {
   bool AtEnd() const { return position_ >= size_; }
   const std::string& Error() const { return error_; }
 
-  // The name that was opened (after resolving) and the identity of the file that it named then;
-  // for standard input an empty name.
+  // The name that was opened (after resolving; for a member of a pack the pack's path on disk and
+  // the member's path inside it as the pack stores it) and the identity of the file that it named
+  // then; for standard input an empty name.
   const std::string& OpenedPath() const { return opened_path_; }
   // Whether the file is a member of a pack or standard input: nothing on disk to delete or rename.
   bool InMemory() const { return in_memory_; }

@@ -12,11 +12,11 @@ namespace zarpo {
 
 namespace {
 
-// The headless back end, with the iCE choice passed on to the pictures.
+// The headless back end, with each file's look passed on to the pictures.
 class PictureBackend : public HeadlessBackend {
  public:
   explicit PictureBackend(PictureRecorder& recorder) : recorder_(recorder) {}
-  void SetIceColours(bool ice) override { recorder_.SetIce(ice); }
+  void SetFileLook(const FileLook& look) override { recorder_.SetLook(look); }
 
  private:
   PictureRecorder& recorder_;
@@ -42,14 +42,14 @@ std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arg
 
 int RunPicturesToPng(const std::string& program_name, const std::string& output,
                      const std::vector<std::string>& arguments, const ProgramBody& body,
-                     BlinkChoice blink, const std::string& font_directory, LineFeedChoice line_feed) {
+                     const LookChoices& look, const std::string& font_directory, LineFeedChoice line_feed) {
   std::string error;
   const std::optional<VgaFonts> fonts = LoadVgaFonts(font_directory, error);
   if (!fonts) {
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;
   }
-  PictureRecorder recorder(fonts->Face16, output);
+  PictureRecorder recorder(*fonts, output);
   PictureBackend backend(recorder);
   backend.SetLogTones(false);
   Platform platform(backend, backend);
@@ -60,11 +60,17 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
     std::exit(2);
   });
   Viewer viewer(platform);
-  viewer.SetBlinkChoice(blink);
+  viewer.SetLookChoices(look);
   viewer.SetLineFeedChoice(line_feed);
+  // A member of a pack is named as the pack stores it, so that its picture's folders are the pack's.
+  const auto shown_name = [&viewer] {
+    const DisplayState& state = viewer.State();
+    const BlockFile& file = state.ShownFile;
+    return file.InMemory() && !file.OpenedPath().empty() ? file.OpenedPath()
+                                                         : state.ShownDirectory + state.ShownFileName;
+  };
   viewer.SetDisplayHooks({}, [&] {
-    recorder.FinishPicture(platform.History(), platform.Screen(),
-                           viewer.State().ShownDirectory + viewer.State().ShownFileName, program_name);
+    recorder.FinishPicture(platform.History(), platform.Screen(), shown_name(), program_name);
   });
   // A file that cannot be read for a reason of its own (a damaged pack, say) is a failure of the run.
   bool unreadable = false;

@@ -10,7 +10,6 @@ namespace zarpo {
 namespace {
 
 constexpr long long kNotFoundPauseMs = 3000;
-constexpr long long kReportKeyPollMs = 50;
 
 class QuickViewer {
  public:
@@ -56,7 +55,7 @@ class QuickViewer {
       if (quit_) break;
       if (match.Problem != PackPlaceResult::Found) {
         viewer_.ReportUnreadable(match.Path, PackProblemText(match.Problem));
-        LetTheReportBeRead();
+        viewer_.LetTheReportBeRead();
         continue;
       }
       if (Show(DirectoryPrefixOf(match.Path), match.Path.substr(DirectoryPrefixOf(match.Path).size())) == 1) {
@@ -65,19 +64,14 @@ class QuickViewer {
     }
   }
 
-  // A report stays until a key (which is used up), for at most a few seconds.
-  void LetTheReportBeRead() {
-    for (long long waited_ms = 0; waited_ms < kNotFoundPauseMs; waited_ms += kReportKeyPollMs) {
-      if (platform_.KeyEventWaiting()) break;
-      platform_.PauseMs(kReportKeyPollMs);
-    }
-    platform_.FlushKeys();
-  }
-
+  // A file that cannot be read for a reason of its own (an encrypted member, say) is reported as a
+  // pack that cannot be read is; a missing one counts as shown, as it always has.
   uint16_t Show(const std::string& prefix, const std::string& name) {
-    return viewer_.ViewAnsiFile(prefix, name, "", options_.BaudRate, options_.NonstopDelay,
-                                options_.EscTranslate, options_.Nonstop, options_.PlayMusic,
-                                options_.BlankScreen, options_.PromptAfterView);
+    const uint16_t result = viewer_.ViewAnsiFile(prefix, name, "", options_.BaudRate, options_.NonstopDelay,
+                                                 options_.EscTranslate, options_.Nonstop, options_.PlayMusic,
+                                                 options_.BlankScreen, options_.PromptAfterView);
+    if (viewer_.UnreadableReported()) viewer_.LetTheReportBeRead();
+    return result;
   }
 
   void WriteClosingBanner() {

@@ -117,6 +117,8 @@ class SlideShow {
         "", line.FileName, "", options_.BaudRate, options_.NonstopDelay, options_.EscTranslate,
         options_.Nonstop, options_.PlayMusic, options_.BlankScreen, options_.PromptAfterView);
     if (result == 1) quit_ = true;
+    // A file inside a pack that cannot be read (encrypted, say) stays reported for a while.
+    if (viewer_.UnreadableReported()) viewer_.LetTheReportBeRead();
     RestoreRowMode(platform_, line_rows);
   }
 

@@ -1,9 +1,11 @@
 """Packs and pipes as a user meets them: zarpol entering a pack and coming back out, zarpoq showing a
-pack's art, and a picture piped into zarpoq - looking as the same file does (tmux, 80x25)."""
+pack's art, and a picture piped into zarpoq - looking as the same file does (tmux, 80x25); and
+without a terminal, --png of a pack's members under the pack's name and --png and --info of a pipe."""
 
 import io
 import os
 import shutil
+import subprocess
 import sys
 import unittest
 import zipfile
@@ -83,6 +85,60 @@ class PacksInTerminal(unittest.TestCase):
                 self.assertTrue(from_pipe[24].startswith("STDIN"), from_pipe[24])
                 term.keys("Escape")
                 self.assertEqual(term.wait_exit(), 0)
+
+
+def sauce(title):
+    """A SAUCE record (after the end-of-text mark) that names the title and asks for iCE colours."""
+    record = b"SAUCE00" + title.ljust(35).encode() + b"artist".ljust(20) + b"group".ljust(20) + b"19960701"
+    record += len(ART).to_bytes(4, "little") + bytes([1, 1]) + (80).to_bytes(2, "little") + (3).to_bytes(2, "little")
+    record += bytes(4) + bytes([0, 1]) + b"IBM VGA".ljust(22, b"\0")
+    return b"\x1a" + record
+
+
+def run(argv, cwd, stdin=subprocess.DEVNULL):
+    return subprocess.run(argv, cwd=cwd, stdin=stdin, capture_output=True, timeout=60)
+
+
+class PacksAndPipesWithoutATerminal(unittest.TestCase):
+    def test_pictures_of_members_go_under_the_packs_name_and_never_outside(self):
+        with temp_dir() as directory:
+            with zipfile.ZipFile(os.path.join(directory, "acid-0796.zip"), "w") as pack:
+                pack.writestr("LOGO.ANS", ART)
+                pack.writestr("SUB/DEEP/X.ANS", b"deep\r\n")
+                pack.writestr("../../UP.ANS", b"climbing\r\n")
+                pack.writestr("/ABS.ANS", b"absolute\r\n")
+            with open(os.path.join(directory, "bad.zip"), "wb") as bad:
+                bad.write(b"no pack at all")
+            result = run([ZARPOQ, "--png=out/", "*.zip", "acid-0796.zip/sub/deep/x.ans"], directory)
+            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertEqual(result.stderr.decode().splitlines(), ["zarpoq: bad.zip: damaged pack"])
+            written = sorted(os.path.relpath(os.path.join(root, name), directory)
+                             for root, _, names in os.walk(directory) for name in names if name.endswith(".png"))
+            self.assertEqual(written, ["out/acid-0796.zip/ABS.ANS.png", "out/acid-0796.zip/LOGO.ANS.png",
+                                       "out/acid-0796.zip/SUB/DEEP/X.ANS.png", "out/acid-0796.zip/UP.ANS.png"])
+
+    def test_a_pipe_is_one_file_named_stdin_for_png_and_info(self):
+        with temp_dir() as directory:
+            path = os.path.join(directory, "art.ans")
+            with open(path, "wb") as out:
+                out.write(ART + sauce("piped title"))
+            self.assertEqual(run([ZARPOQ, "--png=file.png", "art.ans"], directory).returncode, 0)
+            with open(path, "rb") as art:
+                piped = run([ZARPOQ, "--png=pipe.png", "-"], directory, stdin=art)
+            self.assertEqual(piped.returncode, 0, piped.stderr)
+            with open(os.path.join(directory, "file.png"), "rb") as a, open(os.path.join(directory, "pipe.png"), "rb") as b:
+                self.assertEqual(a.read(), b.read(), "the same picture")
+            with open(path, "rb") as art:
+                into = run([ZARPOQ, "--png=pngs/", "art.ans", "-"], directory, stdin=art)
+            self.assertEqual(into.returncode, 0, into.stderr)
+            self.assertEqual(sorted(os.listdir(os.path.join(directory, "pngs"))), ["STDIN.png", "art.ans.png"])
+            with open(path, "rb") as art:
+                info = run([ZARPOQ, "--info", "-"], directory, stdin=art)
+            self.assertEqual(info.returncode, 0, info.stderr)
+            lines = info.stdout.decode().splitlines()
+            self.assertEqual(lines[0], "STDIN")
+            self.assertIn("piped title", lines[1])
+            self.assertIn("iCE colours", info.stdout.decode())
 
 
 if __name__ == "__main__":

@@ -173,6 +173,22 @@ TEST(Packs, APackInsideAPackOpensAndOneInsideThatIsAFile) {
   EXPECT_TRUE(rig.List("acid-0796.zip/INNER.ZIP/DEEP.ZIP/*.*").empty());
 }
 
+TEST(Packs, AShelfReadsAPackOnceAndAgainWhenItChanged) {
+  PackRig rig;
+  PackShelf shelf;
+  rig.dir.Write("p.zip", MakePack("zip", {{"A.ANS", "first a"}, {"B.ANS", "first b"}}));
+  DirectorySearch search(&shelf);
+  ASSERT_EQ(search.FindFirstMatch(rig.dir.Path() + "p.zip/*.ANS", FileAttribute::Archive), SearchStatus::Found);
+  // Another pack under the same name, its members in another order: the index kept is not used.
+  rig.dir.Write("p.zip", MakePack("zip", {{"B.ANS", "second b, longer"}, {"A.ANS", "second a"}}));
+  BlockFile file;
+  ASSERT_EQ(file.Open(rig.dir.Path() + "p.zip/A.ANS", &shelf), BlockFile::OpenResult::Opened);
+  std::string bytes(file.Size(), '\0');
+  size_t got = 0;
+  ASSERT_TRUE(file.Read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), got));
+  EXPECT_EQ(bytes, "second a");
+}
+
 TEST(Packs, NothingInsideAPackIsDeletedOrRenamed) {
   PackRig rig;
   const std::string pack = MakePack("zip", {{"LOGO.ANS", "logo"}});

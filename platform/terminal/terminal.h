@@ -170,7 +170,7 @@ class TerminalBackend : public Backend {
   void Bell() override;
   int MaxRows() override;
   bool HasColour() override;
-  void SetIceColours(bool ice) override;
+  void SetFileLook(const FileLook& look) override;
 
  private:
   std::function<void()> before_break_exit_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browser_rig.h"
+#include "fuzz/fuzz_inputs.h"
 #include "pack_maker.h"
 #include "platform/disk/block_file.h"
 #include "platform/disk/directory_search.h"
@@ -93,20 +94,6 @@ struct PackRig {
 
 constexpr uint8_t kFile = FileAttribute::ReadOnly | FileAttribute::Archive;
 constexpr uint8_t kDir = FileAttribute::Directory;
-
-std::vector<PackEntrySpec> ArtPackEntries() {
-  const std::string inner = MakePack("zip", {{"IN.ANS", "inner art"}, {"DEEP.ZIP", MakePack("zip", {{"D.ANS", "d"}})}});
-  return {{"LOGO.ANS", "logo bytes"},
-          {"SUB/X.ANS", "x in sub"},
-          {"/ABS.ANS", "absolute"},
-          {"../../UP.ANS", "climbing"},
-          {"LINK.ANS", "LOGO.ANS", PackEntrySpec::Link},
-          {"LOGO.ANS", "second logo"},
-          {"EMPTY", "", PackEntrySpec::Directory},
-          {"README.TXT", "not art"},
-          {"INNER.ZIP", inner},
-          {".HIDDEN.ANS", "h"}};
-}
 
 TEST(Packs, AFolderListsPacksAsDirectoriesWithoutOpeningThem) {
   PackRig rig;
@@ -264,6 +251,17 @@ TEST(Packs, AMemberThatInflatesPastTheLimitIsRefusedWhateverItsHeaderSays) {
   EXPECT_TRUE(opened == BlockFile::OpenResult::TooLarge || opened == BlockFile::OpenResult::Damaged ||
               (opened == BlockFile::OpenResult::Opened && file.Size() <= kMemberLimitBytes))
       << static_cast<int>(opened);
+}
+
+// The fuzz target's seeds: every small pack of the tests, listed and read as the target reads them.
+TEST(Packs, TheSmallPacksReadAsTheFuzzTargetReadsThem) {
+  TempDir dir;
+  for (const NamedPack& pack : SmallPacks()) {
+    SCOPED_TRACE(pack.Name);
+    const std::string input = fuzz::PackInputOf(pack.Name, pack.Bytes);
+    EXPECT_EQ(PackFormatOf(fuzz::kPackInputNames[static_cast<uint8_t>(input[0])]), PackFormatOf(pack.Name));
+    fuzz::RunPackInput(dir.Path(), reinterpret_cast<const uint8_t*>(input.data()), input.size());
+  }
 }
 
 TEST(PackBrowsing, APackIsListedAsADirectoryEnteredAndLeft) {

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "programs/list/list_viewer.h"
@@ -44,6 +45,7 @@ void ReadIntoList(benchmark::State& state, const std::string& directory) {
     rig.browser.ReadDirectory();
   }
   state.counters["entries"] = static_cast<double>(rig.browser.State().Count);
+  if (rig.browser.State().Count < 2) state.SkipWithError("nothing was listed");
 }
 
 // libarchive's own loop over the pack's headers, as its documentation shows it.
@@ -82,7 +84,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pack: ZARPO_PACKS names no directory of packs (bench/make_packs.py makes one)\n");
     return 1;
   }
-  const std::string directory = std::string(packs) + "/";
+  // The browser takes a relative directory from where its browse started, not from here.
+  const std::string directory = std::filesystem::absolute(packs).string() + "/";
   Register("pack_list/browser", ReadIntoList, directory + "art-pack.zip/");
   Register("pack_list/libarchive", LoopOverHeaders, directory + "art-pack.zip");
   Register("folder_of_packs/packs", ReadIntoList, directory + "packs/");

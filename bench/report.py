@@ -270,6 +270,8 @@ def packs(results):
         print(f"  libarchive's loop over its headers      {ms(headers):8.2f} ms ({headers['entries']:.0f} headers)"
               f"   ratio {ratio:.2f}")
         lines.append(("pack_list", f"{ratio:.2f}", "<= 1.5 x libarchive's loop over every header", ratio <= 1.5))
+    else:
+        lines.append(("pack_list", "not measured", "<= 1.5 x libarchive's loop over every header", False))
     in_packs, in_files = results.get("folder_of_packs/packs/real_time"), results.get("folder_of_packs/files/real_time")
     if in_packs and in_files:
         ratio = ms(in_packs) / ms(in_files)
@@ -277,6 +279,8 @@ def packs(results):
         print(f"  a folder of 1,000 plain files           {ms(in_files):8.2f} ms ({in_files['entries']:.0f} entries)"
               f"   ratio {ratio:.2f}")
         lines.append(("folder_of_packs", f"{ratio:.2f}", "<= 1.2 x a folder of plain files", ratio <= 1.2))
+    else:
+        lines.append(("folder_of_packs", "not measured", "<= 1.2 x a folder of plain files", False))
     return lines
 
 

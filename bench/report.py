@@ -238,6 +238,35 @@ def browser(results):
     return lines
 
 
+SCROLL_VIEW_TARGET = "<= 0.50 x the full repaint, dense picture, 256 colours"
+
+
+def scroll_view(results):
+    """One step of the wheel beside a full repaint of the same screen; returns the goal line: the
+    generated dense picture in 256 colours."""
+    cases = by_case(results, "scroll_view/")
+    dense = cases.get("256/generated/dense_colour")
+    if not dense:
+        return [("scroll_view_bytes", "not measured", SCROLL_VIEW_TARGET, False)]
+    print("\nOne step of the wheel at the final wait (bytes the terminal back end writes, in each colour mode)")
+    print(f"  {'picture':<28}" + "".join(f"{mode + ' step':>15}{'repaint':>9}" for mode in COLOUR_MODES))
+    worst = None
+    for picture in sorted({case.split("/", 1)[1] for case in cases}):
+        row = f"  {picture:<28}"
+        for mode in COLOUR_MODES:
+            run = cases.get(f"{mode}/{picture}")
+            if not run:
+                row += f"{'':>24}"
+                continue
+            row += f"{run['step_bytes']:>15.0f}{run['repaint_bytes']:>9.0f}"
+            ratio = run["step_bytes"] / run["repaint_bytes"]
+            worst = ratio if worst is None else max(worst, ratio)
+        print(row)
+    print(f"  worst step / repaint, every picture and colour mode: {worst:.3f}")
+    ratio = dense["step_bytes"] / dense["repaint_bytes"]
+    return [("scroll_view_bytes", f"{ratio:.3f}", SCROLL_VIEW_TARGET, ratio <= 0.5)]
+
+
 def list_return(results):
     """The bytes of putting the list back after a view beside a full repaint; returns the goal line."""
     cases = by_case(results, "list_return/")
@@ -337,6 +366,8 @@ def main():
             lines.append((goal_name, f"{worst[mode]:.2f}", target_text, worst[mode] <= target))
         else:
             lines.append((goal_name, "not measured", target_text, False))
+
+    lines += scroll_view(results or {})
 
     results = load(directory, "pacing")
     if results:

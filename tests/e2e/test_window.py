@@ -246,6 +246,36 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
             rows += ((code >> 7) & 0x7F) - 64
         self.assertEqual((columns, rows), (5, -2), codes)
 
+    def test_the_wheel_scrolls_the_picture_back_over_the_rows_that_png_writes(self):
+        long_art = write_lines(self.directory, "long.ans", 70)  # 46 rows scroll off the screen
+        png = os.path.join(self.directory, "long.png")
+        subprocess.run([ZARPOQ, "--png=" + png, long_art], check=True, cwd=REPO, stdin=subprocess.DEVNULL)
+        picture = read_png(png)[2]
+        program = self.start(long_art, "/M")
+        window = self.display.window_of("zarpoq", program)
+        wait_for_picture(self.display, window, self.directory, reference_images(self.directory, long_art))
+        self.display.run("xdotool", "mousemove", "--window", window, "320", "200")
+
+        def shows_rows_from(first_row):
+            deadline = time.time() + 10
+            while True:
+                rows = self.display.screenshot(window, self.directory)[2]
+                if rows[:24 * 16] == picture[first_row * 16:(first_row + 24) * 16]:
+                    return rows
+                if time.time() > deadline:
+                    raise AssertionError(f"the window does not show the picture from its row {first_row + 1}")
+                time.sleep(0.1)
+
+        for _ in range(20):  # 16 steps of three rows reach the top
+            self.display.run("xdotool", "click", "4")
+        rows = shows_rows_from(0)
+        self.assertEqual(pixel(rows, 639, 399), (0, 0, 170), "the status line stays")
+        self.display.run("xdotool", "click", "5")
+        shows_rows_from(3)
+        self.display.keys(window, "Escape")
+        out, errors = program.communicate(timeout=10)
+        self.assertEqual(program.returncode, 0, errors)
+
     def test_closing_the_window_ends_the_run(self):
         program = self.start(SAMPLE, "/M")
         window = self.display.window_of("zarpoq", program)

@@ -167,21 +167,22 @@ TEST(ScreenImage, TheNinthDotRepeatsTheEighthForLineDrawingGlyphsOnly) {
   }
 }
 
+FileLook LookOf(int spacing, bool legacy) {
+  FileLook file_look;
+  file_look.LetterSpacing = spacing;
+  file_look.LegacyAspect = legacy;
+  return file_look;
+}
+
 // The legacy aspect: 400 lines as 480 (8 dots) or 540 (9 dots), the 43-row mode's 350 as 400 whatever
 // the aspect; each picture line shown once or twice, in order, the doubled ones spread evenly.
 TEST(PictureStretch, ShownLinesAndTheRowMapOf350And400Lines) {
-  const auto look = [](int spacing, bool legacy) {
-    FileLook file_look;
-    file_look.LetterSpacing = spacing;
-    file_look.LegacyAspect = legacy;
-    return file_look;
-  };
   const struct {
     int Lines;
     FileLook Look;
     int Shown;
-  } cases[] = {{400, look(8, false), 400}, {400, look(9, false), 400}, {400, look(8, true), 480},
-               {400, look(9, true), 540},  {350, look(8, false), 400}, {350, look(9, true), 400}};
+  } cases[] = {{400, LookOf(8, false), 400}, {400, LookOf(9, false), 400}, {400, LookOf(8, true), 480},
+               {400, LookOf(9, true), 540},  {350, LookOf(8, false), 400}, {350, LookOf(9, true), 400}};
   for (const auto& test_case : cases) {
     const std::string what = std::to_string(test_case.Lines) + " lines at " +
                              std::to_string(test_case.Look.LetterSpacing) + (test_case.Look.LegacyAspect ? " dots, stretched" : " dots");
@@ -359,24 +360,18 @@ TEST(WindowGeometry, BlinkRatesAndLetterbox) {
 
 // The letterbox keeps the shape the picture is drawn in, at the largest whole multiple that fits.
 TEST(WindowGeometry, TheLetterboxFollowsThePicturesShape) {
-  const auto look = [](int spacing, bool legacy) {
-    FileLook file_look;
-    file_look.LetterSpacing = spacing;
-    file_look.LegacyAspect = legacy;
-    return file_look;
-  };
   const struct {
     int Rows;
     FileLook Look;
     int Width, Height;              // of the picture
     SDL_Rect In1600x1000;           // where it goes in a window of 1600x1000
   } cases[] = {
-      {25, look(8, false), 640, 400, {160, 100, 1280, 800}},
-      {25, look(9, false), 720, 400, {80, 100, 1440, 800}},
-      {25, look(8, true), 640, 480, {160, 20, 1280, 960}},
-      {25, look(9, true), 720, 540, {440, 230, 720, 540}},
-      {43, look(9, true), 720, 400, {80, 100, 1440, 800}},
-      {50, look(8, true), 640, 480, {160, 20, 1280, 960}},
+      {25, LookOf(8, false), 640, 400, {160, 100, 1280, 800}},
+      {25, LookOf(9, false), 720, 400, {80, 100, 1440, 800}},
+      {25, LookOf(8, true), 640, 480, {160, 20, 1280, 960}},
+      {25, LookOf(9, true), 720, 540, {440, 230, 720, 540}},
+      {43, LookOf(9, true), 720, 400, {80, 100, 1440, 800}},
+      {50, LookOf(8, true), 640, 480, {160, 20, 1280, 960}},
   };
   for (const auto& test_case : cases) {
     const SDL_Point size = ShownPictureSize(test_case.Rows, test_case.Look);

@@ -288,6 +288,62 @@ def list_return(results):
              worst <= 1.0)]
 
 
+def packs(results):
+    """A pack's listing and a folder of packs in the browser; returns their goal lines."""
+    lines = []
+    print("\nPacks in the directory browser (wall-clock medians of interleaved repetitions)")
+    listed, headers = results.get("pack_list/browser/real_time"), results.get("pack_list/libarchive/real_time")
+    if listed and headers:
+        ratio = ms(listed) / ms(headers)
+        print(f"  a 300-member pack read into the list    {ms(listed):8.2f} ms ({listed['entries']:.0f} entries)")
+        print(f"  libarchive's loop over its headers      {ms(headers):8.2f} ms ({headers['entries']:.0f} headers)"
+              f"   ratio {ratio:.2f}")
+        lines.append(("pack_list", f"{ratio:.2f}", "<= 1.5 x libarchive's loop over every header", ratio <= 1.5))
+    else:
+        lines.append(("pack_list", "not measured", "<= 1.5 x libarchive's loop over every header", False))
+    in_packs, in_files = results.get("folder_of_packs/packs/real_time"), results.get("folder_of_packs/files/real_time")
+    if in_packs and in_files:
+        ratio = ms(in_packs) / ms(in_files)
+        print(f"  a folder of 1,000 packs                 {ms(in_packs):8.2f} ms ({in_packs['entries']:.0f} entries)")
+        print(f"  a folder of 1,000 plain files           {ms(in_files):8.2f} ms ({in_files['entries']:.0f} entries)"
+              f"   ratio {ratio:.2f}")
+        lines.append(("folder_of_packs", f"{ratio:.2f}", "<= 1.2 x a folder of plain files", ratio <= 1.2))
+    else:
+        lines.append(("folder_of_packs", "not measured", "<= 1.2 x a folder of plain files", False))
+    return lines
+
+
+def pack_process(directory):
+    """--png of a member beside the file on disk, and of pack bombs; returns their goal lines."""
+    path = os.path.join(directory, "pack_process.json")
+    view_target = "<= 1.5 x the same file on disk, whole processes"
+    bomb_target = "<= 100 MB above a small pack, refused in < 2 s"
+    if not os.path.exists(path):
+        return [("pack_view", "not measured", view_target, False), ("pack_bomb_memory", "not measured", bomb_target, False)]
+    with open(path) as file:
+        runs = {run["name"]: run for run in json.load(file)["benchmarks"]}
+    lines = []
+    view = runs["pack_view"]
+    ratio = view["pack_ms"] / view["disk_ms"]
+    print(f"\nzarpoq --png of a 20 KB member of the 300-member pack: {view['pack_ms']:.1f} ms, "
+          f"of the same file on disk {view['disk_ms']:.1f} ms (medians of interleaved runs)")
+    lines.append(("pack_view", f"{ratio:.2f}", view_target, ratio <= 1.5 and view["shown"]))
+    above, seconds, met = [], [], True
+    for case in ("bomb", "liar"):
+        run = runs[f"pack_bomb_memory/{case}"]
+        above_mb = (run["peak_kb"] - run["small_kb"]) / 1024
+        print(f"  --png of a member that inflates to 1 GB ({case}: its headers "
+              f"{'say so' if case == 'bomb' else 'say 20,000 bytes'}): peak {run['peak_kb']} kB beside "
+              f"{run['small_kb']} kB for a small pack (+{above_mb:.1f} MB), {run['seconds']:.2f} s, "
+              f"{'refused' if run['refused'] else 'NOT refused'}")
+        above.append(above_mb)
+        seconds.append(run["seconds"])
+        met = met and above_mb <= 100 and run["seconds"] < 2 and run["refused"]
+    lines.append(("pack_bomb_memory", f"+{max(above):.1f} MB, {max(seconds):.2f} s (the worse of the two)",
+                  bomb_target, met))
+    return lines
+
+
 def main():
     directory = sys.argv[1]
     cores = os.cpu_count()
@@ -383,6 +439,14 @@ def main():
     if results:
         lines += browser(results)
         lines += list_return(results)
+
+    results = load(directory, "pack")
+    if results:
+        lines += packs(results)
+    else:
+        lines += [("pack_list", "not measured", "<= 1.5 x libarchive's loop over every header", False),
+                  ("folder_of_packs", "not measured", "<= 1.2 x a folder of plain files", False)]
+    lines += pack_process(directory)
 
     print()
     for line in lines:

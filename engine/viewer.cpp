@@ -40,7 +40,7 @@ bool Viewer::OpenShownFile(const std::string& DirectoryPrefix, const std::string
   if (from_standard_input) {
     result = state_.ShownFile.OpenStandardInput();
   } else if (!path.empty()) {
-    result = state_.ShownFile.Open(path);
+    result = state_.ShownFile.Open(path, &packs_);
   }
   open_failed_ = result != BlockFile::OpenResult::Opened;
   unreadable_reported_ = false;

@@ -14,6 +14,7 @@
 #include "engine/music_player.h"
 #include "engine/quick_sequences.h"
 #include "engine/sauce.h"
+#include "platform/disk/pack_place.h"
 #include "platform/platform.h"
 
 namespace zarpo {
@@ -54,6 +55,9 @@ class Viewer {
   // Leaves a report on the screen until a key (which is used up), for at most three seconds.
   void LetTheReportBeRead();
   MusicPlayer& Music() { return music_; }
+  // The packs read last, through which the viewer opens their members: a caller that has just listed
+  // a pack (the quick viewer's filespecs) lists it through these, so that it is read once.
+  PackShelf& Packs() { return packs_; }
 
   // Hooks of each display: once the screen is set up, and once the file has been shown, just before
   // the status line.
@@ -119,6 +123,7 @@ class Viewer {
   bool read_failed_ = false;
   bool open_failed_ = false;
   bool unreadable_reported_ = false;
+  PackShelf packs_;
   bool standard_input_next_ = false;
   std::function<void(const std::string&, const std::string&)> unreadable_report_;
   LookChoices look_choices_;

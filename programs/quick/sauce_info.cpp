@@ -99,10 +99,10 @@ std::string FontText(const LookDecision& decision, const FaceAvailable& availabl
 }
 
 // The files that one argument names: its matches when it holds wildcards or names a pack, else itself.
-std::vector<FilespecMatch> NamedFiles(const std::string& argument) {
+std::vector<FilespecMatch> NamedFiles(const std::string& argument, PackShelf& shelf) {
   const bool names_pack = IsPackName(argument) && !PathEntersPack(argument);
   if (argument.find_first_of("*?") == std::string::npos && !names_pack) return {{argument}};
-  std::vector<FilespecMatch> matches = MatchFilespec(argument);
+  std::vector<FilespecMatch> matches = MatchFilespec(argument, &shelf);
   if (matches.empty()) matches.push_back({argument});  // reported as not found
   return matches;
 }
@@ -152,9 +152,10 @@ std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord
 int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* errors,
                    LineFeedChoice line_feed, const LookChoices& choices, const FaceAvailable& available) {
   int code = 0;
+  PackShelf shelf;  // a pack read for its matches is not read again for each member
   for (const std::string& argument : arguments) {
     if (IsSwitch(argument)) continue;
-    for (const FilespecMatch& match : NamedFiles(argument)) {
+    for (const FilespecMatch& match : NamedFiles(argument, shelf)) {
       if (match.Problem != PackPlaceResult::Found) {
         std::fprintf(errors, "%s: %s\n", MessageName(match.Path).c_str(), PackProblemText(match.Problem).c_str());
         code = 1;
@@ -163,7 +164,7 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, st
       const bool standard_input = match.Path == kStandardInputArgument;
       const std::string name = standard_input ? kStandardInputName : match.Path;
       BlockFile file;
-      const BlockFile::OpenResult opened = standard_input ? file.OpenStandardInput() : file.Open(name);
+      const BlockFile::OpenResult opened = standard_input ? file.OpenStandardInput() : file.Open(name, &shelf);
       if (opened != BlockFile::OpenResult::Opened) {
         std::fprintf(errors, "%s: %s\n", MessageName(name).c_str(), OpenFailureText(opened));
         code = 1;

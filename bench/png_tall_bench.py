@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """--png of a tall picture: the peak resident memory of `zarpoq --png` on a text file of 250,000 lines
 (a picture of 4,000,000 pixel lines) beside the same run on a file of its first 25 lines, and whether
-the tall PNG was written whole (its height, and every line of its image data). Writes a JSON result
-file for bench/report.py.
+the tall PNG was written whole (its height, and every line of its image data); then the same in 9-dot
+cells stretched to the legacy aspect (5,400,000 lines 720 wide). Writes a JSON result file for
+bench/report.py.
 
     png_tall_bench.py PEAK_MEMORY ZARPOQ OUT.json
 
@@ -60,14 +61,24 @@ def main():
             with open(path, "wb") as file:
                 for number in range(1, count + 1):
                     file.write(f"line {number} of the tall text file\r\n".encode())
-        tall_code, tall_kb = peak_kb(peak_memory, [zarpoq, "--png=" + os.path.join(directory, "tall.png"), tall])
-        short_code, short_kb = peak_kb(peak_memory, [zarpoq, "--png=" + os.path.join(directory, "short.png"), short])
-        written = png_lines(os.path.join(directory, "tall.png")) if tall_code == 0 else None
-        whole = written is not None and written[1] == TALL_LINES * 16 and written[2] == written[1]
-        result = {"benchmarks": [{"name": "png_tall_memory", "run_type": "iteration", "lines": TALL_LINES,
-                                  "tall_kb": tall_kb, "short_kb": short_kb, "tall_code": tall_code,
-                                  "short_code": short_code, "height": written[1] if written else None,
-                                  "whole": whole}]}
+        result = {"benchmarks": []}
+        for name, options, width, height in [
+                ("png_tall_memory", [], 640, TALL_LINES * 16),
+                ("png_tall_memory/9_dots_stretched", ["--letter-spacing=9", "--aspect=dos"], 720,
+                 (TALL_LINES * 16 * 27 + 10) // 20)]:
+            tall_png = os.path.join(directory, "tall.png")
+            tall_code, tall_kb = peak_kb(peak_memory, [zarpoq] + options + ["--png=" + tall_png, tall])
+            short_code, short_kb = peak_kb(peak_memory,
+                                           [zarpoq] + options + ["--png=" + os.path.join(directory, "short.png"), short])
+            written = png_lines(tall_png) if tall_code == 0 else None
+            whole = (written is not None and written[0] == width and written[1] == height
+                     and written[2] == written[1])
+            result["benchmarks"].append({"name": name, "run_type": "iteration", "lines": TALL_LINES,
+                                         "tall_kb": tall_kb, "short_kb": short_kb, "tall_code": tall_code,
+                                         "short_code": short_code, "height": written[1] if written else None,
+                                         "width": written[0] if written else None, "whole": whole})
+            if os.path.exists(tall_png):
+                os.remove(tall_png)
     finally:
         shutil.rmtree(directory, ignore_errors=True)
     with open(out, "w") as file:

@@ -7,14 +7,23 @@
 // The picture is computed on the headless back end first, then presented by the terminal back end on
 // a pseudo-terminal (bench/terminal_capture.h); the figure is the same on every run. Taking over the
 // terminal is counted apart: it is paid once per run, not per picture.
+//
+// Scrolling back: the bytes of one step of the mouse wheel at the final wait of a tall picture (a
+// generated one with a colour change in every cell, and every corpus picture taller than the screen),
+// the picture scrolled back three rows, beside a full repaint of the same screen on a fresh terminal.
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/art_inputs.h"
+#include "bench/generated_art.h"
 #include "bench/terminal_capture.h"
 #include "tests/test_support.h"
 
@@ -71,6 +80,42 @@ void PresentPicture(benchmark::State& state, const std::string& path, const Term
   state.counters["utf8_bytes"] = static_cast<double>(utf8);
 }
 
+// The screen at the final wait of the picture, and the same screen after one step of the wheel; none
+// when the picture did not scroll off the screen.
+std::vector<ScreenBuffer> WheelStepScreens(const std::string& path) {
+  EngineRig rig;
+  rig.backend.SetLogTones(false);
+  std::vector<ScreenBuffer> waiting;
+  rig.backend.OnPresent = [&](const ScreenBuffer& screen) {
+    if (ScreenRowText(screen, screen.Rows()).find("Press any key!") != std::string::npos) waiting.push_back(screen);
+  };
+  rig.backend.ScheduleKey(10, KeyCode::WheelUp);
+  rig.backend.TypeKeys(20, "x");
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  rig.viewer.ViewAnsiFile(path.substr(0, path.size() - name.size()), name, "", 0, 3, 0, false, false, true, false);
+  if (waiting.size() < 2 || waiting[0].Cells() == waiting[1].Cells()) return {};
+  return {waiting[0], waiting[1]};
+}
+
+void ScrollViewStep(benchmark::State& state, const std::string& path, const TerminalColours& mode) {
+  const std::vector<ScreenBuffer> screens = WheelStepScreens(path);
+  if (screens.empty()) {
+    state.SkipWithError("the picture does not scroll back");
+    return;
+  }
+  TerminalBytes step, repaint;
+  for (auto _ : state) {
+    step = PresentOnTerminal(screens, mode);
+    repaint = PresentOnTerminal({screens[1]}, mode);
+  }
+  if (!step.Complete || !repaint.Complete) {
+    state.SkipWithError("the terminal back end did not present the screens");
+    return;
+  }
+  state.counters["step_bytes"] = static_cast<double>(step.Presented[1].size());
+  state.counters["repaint_bytes"] = static_cast<double>(repaint.Presented[0].size());
+}
+
 }  // namespace
 
 }  // namespace zarpo::bench
@@ -95,7 +140,32 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(name.c_str(), PresentPicture, path, mode)->Iterations(1);
     }
   }
+  // The wheel over a dense picture, and over the corpus pictures that are taller than the screen.
+  const std::string dense_directory = MakePrivateDirectory("zarpo-scroll-view");
+  const std::string dense = dense_directory + "dense.ans";
+  {
+    const std::string art = GenerateArt(ArtKind::DenseColour, 80'000);
+    std::FILE* file = std::fopen(dense.c_str(), "wb");
+    if (file != nullptr) {
+      std::fwrite(art.data(), 1, art.size(), file);
+      std::fclose(file);
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> tall = {{"generated/dense_colour", dense}};
+  for (const std::string& path : files) {
+    if (!WheelStepScreens(path).empty()) {
+      tall.emplace_back(label + path.substr(pictures.size() + (pictures.back() == '/' ? 0 : 1)), path);
+    }
+  }
+  for (const TerminalColours& mode : kModes) {
+    for (const auto& [picture, path] : tall) {
+      const std::string name = "scroll_view/" + std::string(mode.Name) + "/" + picture;
+      benchmark::RegisterBenchmark(name.c_str(), ScrollViewStep, path, mode)->Iterations(1);
+    }
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(dense_directory, ignored);
   return 0;
 }

@@ -111,11 +111,12 @@ def process(results):
 
 
 def window(results):
-    print("\nThe window's frames at 640x400 under Xvfb (the picture sent to the display as it changes)")
+    print("\nThe window's frames under Xvfb at 640x400, and at 720x540 in 9-dot cells stretched to the legacy aspect"
+          " (the picture sent to the display as it changes)")
     times = {name.split("/")[1]: run["real_time"] for name, run in results.items()}
-    for case in ("full_screen", "one_cell", "show_again"):
+    for case in ("full_screen", "one_cell", "full_screen_9_dots_stretched", "one_cell_9_dots_stretched", "show_again"):
         if case in times:
-            print(f"  {case:<14}{times[case]:>10.1f} us")
+            print(f"  {case:<30}{times[case]:>10.1f} us")
     if "show_again" in times:
         print("  (show_again: the finished picture shown again, the cost of the window update itself)")
     return times
@@ -139,21 +140,49 @@ def png(directory):
         ratio = height["zarpoq_ms"] / height["ansilove_ms"]
         print(f"  {height['file']:<28}{height['zarpoq'] or 0:>8}{height['ansilove'] or 0:>10}"
               f"{height['zarpoq_ms']:>8.2f}{height['ansilove_ms']:>10.2f}{ratio:>7.2f}{mark}")
-    return run["zarpoq_ms"] / run["ansilove_ms"]
+    ratios = [run["zarpoq_ms"] / run["ansilove_ms"]]
+    widths_match = True
+    nine = next((run for run in data["benchmarks"] if run["name"].endswith("corpus_9_dots")), None)
+    if nine is None:
+        return max(ratios), False
+    print(f"\n--png of the corpus in 9-dot cells: zarpoq --letter-spacing=9 in one run {nine['zarpoq_ms']:.1f} ms, "
+          f"ansilove -b 9 one process a file {nine['ansilove_ms']:.1f} ms (medians)")
+    print(f"  {'file':<28}{'width':>8}{'ansilove':>10}{'as asked':>10}")
+    for width in nine["widths"]:
+        # Every picture is as wide as ansilove's -b 9; a file that asks for 9 dots is so also without the option.
+        matches = width["zarpoq"] == width["ansilove"] and (
+            not width["asks_for_9_dots"] or width["zarpoq_as_asked"] == width["ansilove"])
+        widths_match = widths_match and matches
+        asked = width["zarpoq_as_asked"] if width["asks_for_9_dots"] else ""
+        mark = "" if matches else "   width differs"
+        print(f"  {width['file']:<28}{width['zarpoq'] or 0:>8}{width['ansilove'] or 0:>10}{asked:>10}{mark}")
+    print("  (as asked: the width of a file whose SAUCE record asks for 9-pixel letter spacing, without the option)")
+    ratios.append(nine["zarpoq_ms"] / nine["ansilove_ms"])
+    return max(ratios), widths_match
 
 
 def png_tall(directory):
-    """--png of 250,000 lines beside 25: prints the peaks; returns the goal line, or None."""
+    """--png of 250,000 lines beside 25, in 8-dot cells and in 9-dot cells stretched: prints the peaks;
+    returns the goal line (the larger growth counts), or None."""
     path = os.path.join(directory, "png_tall.json")
     if not os.path.exists(path):
         return None
     with open(path) as file:
-        run = json.load(file)["benchmarks"][0]
-    growth_mb = (run["tall_kb"] - run["short_kb"]) / 1024
-    print(f"\n--png of {run['lines']} lines: peak {run['tall_kb']} kB beside {run['short_kb']} kB for 25 lines "
-          f"(+{growth_mb:.1f} MB); picture {run['height']} pixels tall, written whole: {run['whole']}")
-    return ("png_tall_memory", f"{growth_mb:.1f} MB", "<= 64 MB more than 25 lines, the PNG written whole",
-            growth_mb <= 64 and run["whole"])
+        runs = json.load(file)["benchmarks"]
+    print()
+    growths, whole = [], True
+    for run in runs:
+        growth_mb = (run["tall_kb"] - run["short_kb"]) / 1024
+        growths.append(growth_mb)
+        whole = whole and run["whole"]
+        shape = "in 9-dot cells stretched" if run["name"].endswith("9_dots_stretched") else "in 8-dot cells"
+        print(f"--png of {run['lines']} lines {shape}: peak {run['tall_kb']} kB beside {run['short_kb']} kB for "
+              f"25 lines (+{growth_mb:.1f} MB); picture {run.get('width')}x{run['height']} pixels, "
+              f"written whole: {run['whole']}")
+    growth_mb = max(growths)
+    return ("png_tall_memory", f"{growth_mb:.1f} MB",
+            "<= 64 MB more than 25 lines, the PNG written whole, 8 dots and 9 dots stretched",
+            growth_mb <= 64 and whole)
 
 
 SORT_KEYS = ["DosOrder", "ByName", "ByExtension", "BySize", "ByTime"]
@@ -209,6 +238,35 @@ def browser(results):
     return lines
 
 
+SCROLL_VIEW_TARGET = "<= 0.50 x the full repaint, dense picture, 256 colours"
+
+
+def scroll_view(results):
+    """One step of the wheel beside a full repaint of the same screen; returns the goal line: the
+    generated dense picture in 256 colours."""
+    cases = by_case(results, "scroll_view/")
+    dense = cases.get("256/generated/dense_colour")
+    if not dense:
+        return [("scroll_view_bytes", "not measured", SCROLL_VIEW_TARGET, False)]
+    print("\nOne step of the wheel at the final wait (bytes the terminal back end writes, in each colour mode)")
+    print(f"  {'picture':<28}" + "".join(f"{mode + ' step':>15}{'repaint':>9}" for mode in COLOUR_MODES))
+    worst = None
+    for picture in sorted({case.split("/", 1)[1] for case in cases}):
+        row = f"  {picture:<28}"
+        for mode in COLOUR_MODES:
+            run = cases.get(f"{mode}/{picture}")
+            if not run:
+                row += f"{'':>24}"
+                continue
+            row += f"{run['step_bytes']:>15.0f}{run['repaint_bytes']:>9.0f}"
+            ratio = run["step_bytes"] / run["repaint_bytes"]
+            worst = ratio if worst is None else max(worst, ratio)
+        print(row)
+    print(f"  worst step / repaint, every picture and colour mode: {worst:.3f}")
+    ratio = dense["step_bytes"] / dense["repaint_bytes"]
+    return [("scroll_view_bytes", f"{ratio:.3f}", SCROLL_VIEW_TARGET, ratio <= 0.5)]
+
+
 def list_return(results):
     """The bytes of putting the list back after a view beside a full repaint; returns the goal line."""
     cases = by_case(results, "list_return/")
@@ -228,6 +286,62 @@ def list_return(results):
         print(row)
     return [("list_return_bytes", f"{worst:.3f}", "<= 1.00 x the full repaint, worst picture and colour mode",
              worst <= 1.0)]
+
+
+def packs(results):
+    """A pack's listing and a folder of packs in the browser; returns their goal lines."""
+    lines = []
+    print("\nPacks in the directory browser (wall-clock medians of interleaved repetitions)")
+    listed, headers = results.get("pack_list/browser/real_time"), results.get("pack_list/libarchive/real_time")
+    if listed and headers:
+        ratio = ms(listed) / ms(headers)
+        print(f"  a 300-member pack read into the list    {ms(listed):8.2f} ms ({listed['entries']:.0f} entries)")
+        print(f"  libarchive's loop over its headers      {ms(headers):8.2f} ms ({headers['entries']:.0f} headers)"
+              f"   ratio {ratio:.2f}")
+        lines.append(("pack_list", f"{ratio:.2f}", "<= 1.5 x libarchive's loop over every header", ratio <= 1.5))
+    else:
+        lines.append(("pack_list", "not measured", "<= 1.5 x libarchive's loop over every header", False))
+    in_packs, in_files = results.get("folder_of_packs/packs/real_time"), results.get("folder_of_packs/files/real_time")
+    if in_packs and in_files:
+        ratio = ms(in_packs) / ms(in_files)
+        print(f"  a folder of 1,000 packs                 {ms(in_packs):8.2f} ms ({in_packs['entries']:.0f} entries)")
+        print(f"  a folder of 1,000 plain files           {ms(in_files):8.2f} ms ({in_files['entries']:.0f} entries)"
+              f"   ratio {ratio:.2f}")
+        lines.append(("folder_of_packs", f"{ratio:.2f}", "<= 1.2 x a folder of plain files", ratio <= 1.2))
+    else:
+        lines.append(("folder_of_packs", "not measured", "<= 1.2 x a folder of plain files", False))
+    return lines
+
+
+def pack_process(directory):
+    """--png of a member beside the file on disk, and of pack bombs; returns their goal lines."""
+    path = os.path.join(directory, "pack_process.json")
+    view_target = "<= 1.5 x the same file on disk, whole processes"
+    bomb_target = "<= 100 MB above a small pack, refused in < 2 s"
+    if not os.path.exists(path):
+        return [("pack_view", "not measured", view_target, False), ("pack_bomb_memory", "not measured", bomb_target, False)]
+    with open(path) as file:
+        runs = {run["name"]: run for run in json.load(file)["benchmarks"]}
+    lines = []
+    view = runs["pack_view"]
+    ratio = view["pack_ms"] / view["disk_ms"]
+    print(f"\nzarpoq --png of a 20 KB member of the 300-member pack: {view['pack_ms']:.1f} ms, "
+          f"of the same file on disk {view['disk_ms']:.1f} ms (medians of interleaved runs)")
+    lines.append(("pack_view", f"{ratio:.2f}", view_target, ratio <= 1.5 and view["shown"]))
+    above, seconds, met = [], [], True
+    for case in ("bomb", "liar"):
+        run = runs[f"pack_bomb_memory/{case}"]
+        above_mb = (run["peak_kb"] - run["small_kb"]) / 1024
+        print(f"  --png of a member that inflates to 1 GB ({case}: its headers "
+              f"{'say so' if case == 'bomb' else 'say 20,000 bytes'}): peak {run['peak_kb']} kB beside "
+              f"{run['small_kb']} kB for a small pack (+{above_mb:.1f} MB), {run['seconds']:.2f} s, "
+              f"{'refused' if run['refused'] else 'NOT refused'}")
+        above.append(above_mb)
+        seconds.append(run["seconds"])
+        met = met and above_mb <= 100 and run["seconds"] < 2 and run["refused"]
+    lines.append(("pack_bomb_memory", f"+{max(above):.1f} MB, {max(seconds):.2f} s (the worse of the two)",
+                  bomb_target, met))
+    return lines
 
 
 def main():
@@ -252,6 +366,8 @@ def main():
             lines.append((goal_name, f"{worst[mode]:.2f}", target_text, worst[mode] <= target))
         else:
             lines.append((goal_name, "not measured", target_text, False))
+
+    lines += scroll_view(results or {})
 
     results = load(directory, "pacing")
     if results:
@@ -282,14 +398,20 @@ def main():
     results = load(directory, "window")
     if results:
         times = window(results)
-        if "full_screen" in times:
-            full_ms = times["full_screen"] / 1000
-            lines.append(("window_frame", f"{full_ms:.2f} ms", "<= 2 ms, all 2000 cells", full_ms <= 2))
-        if "one_cell" in times:
-            cell_ms = times["one_cell"] / 1000
-            lines.append(("window_frame_one_cell", f"{cell_ms:.3f} ms", "<= 0.2 ms, one cell", cell_ms <= 0.2))
+        # Each goal holds in 8-dot cells and in 9-dot cells with the stretch: the slower of the two counts.
+        for goal_name, case, digits, target_ms, target_text in [
+                ("window_frame", "full_screen", 2, 2, "<= 2 ms, all 2000 cells, 8 dots and 9 dots stretched"),
+                ("window_frame_one_cell", "one_cell", 3, 0.2, "<= 0.2 ms, one cell, 8 dots and 9 dots stretched")]:
+            cases = [case, case + "_9_dots_stretched"]
+            if all(name in times for name in cases):
+                worst_ms = max(times[name] for name in cases) / 1000
+                lines.append((goal_name, f"{worst_ms:.{digits}f} ms", target_text, worst_ms <= target_ms))
+            else:
+                lines.append((goal_name, "not measured", target_text, False))
     else:
-        lines.append(("window_frame", "not measured", "<= 2 ms, all 2000 cells", False))
+        lines.append(("window_frame", "not measured", "<= 2 ms, all 2000 cells, 8 dots and 9 dots stretched", False))
+        lines.append(("window_frame_one_cell", "not measured", "<= 0.2 ms, one cell, 8 dots and 9 dots stretched",
+                      False))
 
     results = load(directory, "window_idle")
     idle = results.get("window/idle_wakeups") if results else None
@@ -300,20 +422,31 @@ def main():
     else:
         lines.append(("window_idle_wakeups", "not measured", target, False))
 
-    ratio = png(directory)
-    if ratio is not None:
-        lines.append(("png_vs_ansilove", f"{ratio:.2f}", "<= 0.5 x ansilove's time, whole corpus", ratio <= 0.5))
+    measured = png(directory)
+    target = "<= 0.5 x ansilove's time, whole corpus, 8 and 9 dots, widths as ansilove -b 9's"
+    if measured is not None:
+        ratio, widths_match = measured
+        value = f"{ratio:.2f}" + ("" if widths_match else ", widths differ")
+        lines.append(("png_vs_ansilove", value, target, ratio <= 0.5 and widths_match))
     else:
-        lines.append(("png_vs_ansilove", "not measured", "<= 0.5 x ansilove's time, whole corpus", False))
+        lines.append(("png_vs_ansilove", "not measured", target, False))
 
     tall = png_tall(directory)
-    lines.append(tall or ("png_tall_memory", "not measured", "<= 64 MB more than 25 lines, the PNG written whole",
-                          False))
+    lines.append(tall or ("png_tall_memory", "not measured",
+                          "<= 64 MB more than 25 lines, the PNG written whole, 8 dots and 9 dots stretched", False))
 
     results = load(directory, "browser")
     if results:
         lines += browser(results)
         lines += list_return(results)
+
+    results = load(directory, "pack")
+    if results:
+        lines += packs(results)
+    else:
+        lines += [("pack_list", "not measured", "<= 1.5 x libarchive's loop over every header", False),
+                  ("folder_of_packs", "not measured", "<= 1.2 x a folder of plain files", False)]
+    lines += pack_process(directory)
 
     print()
     for line in lines:

@@ -1,11 +1,13 @@
 // Presenting in the window: the time to show a change of all 2000 cells, and of one cell, at 640x400
-// (scale 1), beside showing the finished picture again (the renderer's copy of the texture to the
-// window and the window's update, which every frame pays). Needs a display: bench/run starts Xvfb
-// and picks SDL's software renderer.
+// (scale 1), and the same in 9-dot cells stretched to the legacy aspect (720x540, scale 1), beside
+// showing the finished picture again (the renderer's copy of the texture to the window and the
+// window's update, which every frame pays). The window opens at 720x540, the largest of the two
+// shapes, so that both are shown at scale 1. Needs a display: bench/run starts Xvfb.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/screen.h"
@@ -16,13 +18,20 @@ namespace zarpo::bench {
 
 namespace {
 
+FileLook NineDotsStretched() {
+  FileLook look;
+  look.LetterSpacing = 9;
+  look.LegacyAspect = true;
+  return look;
+}
+
 struct OpenWindow {
   std::optional<VgaFonts> Fonts;
   std::unique_ptr<WindowBackend> Window;
   std::string Error;
   OpenWindow() {
     Fonts = LoadVgaFonts(kConsoleFontDirectory, Error);
-    if (Fonts) Window = WindowBackend::Start(*Fonts, 1, "zarpo window benchmark", Error);
+    if (Fonts) Window = WindowBackend::Start(*Fonts, 1, "zarpo window benchmark", Error, NineDotsStretched());
   }
 };
 
@@ -44,7 +53,7 @@ ScreenBuffer FilledScreen(int seed) {
   return screen;
 }
 
-void WindowFrame(benchmark::State& state, int changed_cells) {
+void WindowFrame(benchmark::State& state, int changed_cells, const FileLook& look = {}) {
   OpenWindow& open = TheWindow();
   if (!open.Window) {
     state.SkipWithError(open.Error.c_str());
@@ -52,6 +61,7 @@ void WindowFrame(benchmark::State& state, int changed_cells) {
   }
   const ScreenBuffer screens[2] = {FilledScreen(1), FilledScreen(2)};
   ScreenBuffer screen = screens[0];
+  open.Window->SetFileLook(look);
   open.Window->Present(screen);
   int frame = 0;
   for (auto _ : state) {
@@ -71,12 +81,22 @@ void WindowFrame(benchmark::State& state, int changed_cells) {
 void FullScreen(benchmark::State& state) { WindowFrame(state, 2000); }
 void OneCell(benchmark::State& state) { WindowFrame(state, 1); }
 void ShowAgain(benchmark::State& state) { WindowFrame(state, 0); }
+void FullScreenNineDotsStretched(benchmark::State& state) { WindowFrame(state, 2000, NineDotsStretched()); }
+void OneCellNineDotsStretched(benchmark::State& state) { WindowFrame(state, 1, NineDotsStretched()); }
 
 }  // namespace
 
 BENCHMARK(FullScreen)->Name("window_frame/full_screen")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(OneCell)->Name("window_frame/one_cell")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(ShowAgain)->Name("window_frame/show_again")->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(FullScreenNineDotsStretched)
+    ->Name("window_frame/full_screen_9_dots_stretched")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
+BENCHMARK(OneCellNineDotsStretched)
+    ->Name("window_frame/one_cell_9_dots_stretched")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 }  // namespace zarpo::bench
 

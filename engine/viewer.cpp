@@ -21,6 +21,7 @@ uint16_t Viewer::ViewAnsiFile(const std::string& DirectoryPrefix, const std::str
   platform_.StopTone();
   if (display_shown_) display_shown_();
   CloseDisplay();
+  EndFileLook();
   if (PromptAfterView) {
     FileActionMenu(platform_, state_);
   } else {
@@ -39,7 +40,7 @@ bool Viewer::OpenShownFile(const std::string& DirectoryPrefix, const std::string
   if (from_standard_input) {
     result = state_.ShownFile.OpenStandardInput();
   } else if (!path.empty()) {
-    result = state_.ShownFile.Open(path);
+    result = state_.ShownFile.Open(path, &packs_);
   }
   open_failed_ = result != BlockFile::OpenResult::Opened;
   unreadable_reported_ = false;
@@ -81,13 +82,26 @@ void Viewer::LetTheReportBeRead() {
   platform_.FlushKeys();
 }
 
-// A SAUCE record at the file's end is no part of the picture; its flags may ask for iCE colours.
+// A SAUCE record at the file's end is no part of the picture; its flags may ask for iCE colours, 9-dot
+// cells and the legacy aspect, and its font name for a code page's font.
 void Viewer::TakeSauceRecord() {
   const std::optional<SauceRecord> record = ReadSauce(state_.ShownFile);
   if (record) state_.ShownFile.EndAt(record->Start);
-  platform_.Display().SetIceColours(ShowsIceColours(blink_choice_, record));
+  file_look_ = DecideFileLook(look_choices_, record).Look;
+  platform_.Display().SetFileLook(file_look_);
   state_.LineFeed = ChooseLineFeedRule(line_feed_choice_, state_.ShownFile);
   newline_byte_ = state_.LineFeed == LineFeedRule::Newline ? 10 : -1;
+}
+
+// The file's cells, aspect and font hold through its status line; what comes after it (the file menu,
+// the programs' own screens) is drawn in the card's usual look. The iCE choice stays until the next file.
+void Viewer::EndFileLook() {
+  FileLook usual;
+  usual.Ice = file_look_.Ice;
+  if (usual == file_look_) return;
+  platform_.PresentNow();  // what the file left is shown in its look first
+  file_look_ = usual;
+  platform_.Display().SetFileLook(file_look_);
 }
 
 void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string& FileName,

@@ -9,10 +9,12 @@
 #include <string_view>
 
 #include "engine/display_state.h"
+#include "engine/file_look.h"
 #include "engine/glyph_runs.h"
 #include "engine/music_player.h"
 #include "engine/quick_sequences.h"
 #include "engine/sauce.h"
+#include "platform/disk/pack_place.h"
 #include "platform/platform.h"
 
 namespace zarpo {
@@ -39,8 +41,9 @@ class Viewer {
   // file that cannot be opened is.
   void ReportUnreadable(const std::string& path, const std::string& reason);
 
-  // How the blink bit of the files shown from now on is drawn.
-  void SetBlinkChoice(BlinkChoice choice) { blink_choice_ = choice; }
+  // How the files shown from now on are drawn: the user's choices over what their records ask.
+  void SetLookChoices(const LookChoices& choices) { look_choices_ = choices; }
+  void SetBlinkChoice(BlinkChoice choice) { look_choices_.Blink = choice; }
   // How the line feed rule of the files shown from now on is chosen.
   void SetLineFeedChoice(LineFeedChoice choice) { line_feed_choice_ = choice; }
 
@@ -52,6 +55,9 @@ class Viewer {
   // Leaves a report on the screen until a key (which is used up), for at most three seconds.
   void LetTheReportBeRead();
   MusicPlayer& Music() { return music_; }
+  // The packs read last, through which the viewer opens their members: a caller that has just listed
+  // a pack (the quick viewer's filespecs) lists it through these, so that it is read once.
+  PackShelf& Packs() { return packs_; }
 
   // Hooks of each display: once the screen is set up, and once the file has been shown, just before
   // the status line.
@@ -70,6 +76,7 @@ class Viewer {
                     const std::string& CaptionText, uint16_t BaudRate, uint8_t EscTranslate,
                     bool BlankScreen);
   void TakeSauceRecord();
+  void EndFileLook();
   void ShowBlocks();
   void WriteOrdinaryRun();
   bool WriteOrdinaryBytes();
@@ -116,9 +123,11 @@ class Viewer {
   bool read_failed_ = false;
   bool open_failed_ = false;
   bool unreadable_reported_ = false;
+  PackShelf packs_;
   bool standard_input_next_ = false;
   std::function<void(const std::string&, const std::string&)> unreadable_report_;
-  BlinkChoice blink_choice_ = BlinkChoice::AsFileAsks;
+  LookChoices look_choices_;
+  FileLook file_look_;  // the look of the file being shown
   LineFeedChoice line_feed_choice_ = LineFeedChoice::Auto;
   int newline_byte_ = -1;  // 10 under the newline rule: the byte that goes to column 1 first
   // How an unpaced display may take each byte without a step of its own.

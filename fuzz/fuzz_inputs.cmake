@@ -8,6 +8,7 @@ if(NOT TARGET zarpo_fuzz_inputs)
     ${CMAKE_CURRENT_LIST_DIR}/switch_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sauce_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_input.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pack_input.cpp
   )
   target_link_libraries(zarpo_fuzz_inputs PUBLIC zarpo_programs)
   if(TARGET zarpo_list)

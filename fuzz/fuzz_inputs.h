@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zarpo::fuzz {
 
@@ -63,6 +64,16 @@ void RunListInput(const std::string& directory, const uint8_t* data, size_t size
 // The field editor: byte 0 its column, byte 1 its width (0-89), byte 2 its row, byte 3 the length of
 // the initial text that follows; then one key a byte (0-15 a table of editing keys, else that code).
 void RunFieldInput(const uint8_t* data, size_t size);
+
+// A pack of any bytes (written to <directory>/NAME, byte 0 choosing NAME from kPackInputNames, and
+// so the format; the rest is the pack) listed as a directory, with every directory and pack inside
+// it, and every member read whole: names stay plain names, no member is held past the limit, and
+// nothing inside the pack is deleted or renamed.
+inline constexpr std::string_view kPackInputNames[] = {"p.zip", "p.lzh", "p.rar",    "p.7z",
+                                                       "p.tar", "p.tgz", "p.tar.xz", "p.lha"};
+void RunPackInput(const std::string& directory, const uint8_t* data, size_t size);
+// The input that holds the pack of that file name (its format found by its extension).
+std::string PackInputOf(std::string_view pack_name, std::string_view bytes);
 
 // Aborts with a message naming the broken invariant.
 [[noreturn]] void FailCheck(const char* what);

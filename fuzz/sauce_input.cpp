@@ -80,6 +80,8 @@ void RunSauceInput(const std::string& directory, const uint8_t* data, size_t siz
   // too short for is left out by both.
   if (!SameRecord(parsed, read)) FailCheck("the record read from the file differs from the parsed one");
   CheckShownText(SauceInfoText("art.ans", read));
+  // The look a record asks for, its font name among it, is shown as harmlessly.
+  CheckShownText(LookInfoText(read, {}, [](int, int height) { return height == 16; }));
 }
 
 }  // namespace zarpo::fuzz

@@ -10,6 +10,16 @@
 
 namespace zarpo {
 
+// How the card draws the file being shown. The emulated screen keeps its bytes whatever the look.
+struct FileLook {
+  // The blink bit: blinking (false), or the bright background colours 8-15 of iCE colours (true).
+  bool Ice = false;
+  int LetterSpacing = 8;       // dots a cell is wide: 8, or 9 as a VGA card's text mode drew them
+  bool LegacyAspect = false;   // the picture stretched to the shape of a 4:3 monitor
+  int CodePage = 437;          // the code page whose font draws the glyphs
+  bool operator==(const FileLook&) const = default;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -28,9 +38,9 @@ class Backend {
   // How many rows the display can show (decides the condensed modes).
   virtual int MaxRows() = 0;
   virtual bool HasColour() = 0;
-  // How the blink bit of the cells is shown from now on: blinking (false), or as the bright background
-  // colours 8-15 of iCE colours (true). The emulated screen keeps its attribute bytes either way.
-  virtual void SetIceColours(bool ice) { (void)ice; }
+  // How the screen is drawn from its next showing on. A back end takes what it can show: the terminal
+  // only the iCE choice, since the font and the cells' shape are the user's.
+  virtual void SetFileLook(const FileLook& look) { (void)look; }
 };
 
 // The emulated PC speaker. Every change carries the time at which the program made it.

@@ -108,16 +108,8 @@ void AppendUtf8(std::string& out, char32_t code) {
 std::string ToScreenText(std::string_view name) {
   std::string shown;
   shown.reserve(name.size());
-  for (size_t i = 0; i < name.size();) {
-    char32_t code = 0;
-    const size_t length = DecodeUtf8(name, i, code);
-    if (length == 0) {
-      shown += '?';
-      ++i;
-      continue;
-    }
-    i += length;
-    if (code < 0x20 || code == 0x7F) {
+  ForEachUtf8(name, [&](char32_t code, std::string_view) {
+    if (code == kNotUtf8 || code < 0x20 || code == 0x7F) {
       shown += '?';  // a control character would act on the console instead of showing
     } else if (code < 0x7F) {
       shown += static_cast<char>(code);
@@ -126,7 +118,7 @@ std::string ToScreenText(std::string_view name) {
       const auto found = reverse.find(code);
       shown += found == reverse.end() ? '?' : static_cast<char>(found->second);
     }
-  }
+  });
   return shown;
 }
 

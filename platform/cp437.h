@@ -14,6 +14,23 @@ char32_t GlyphOf(uint8_t byte);
 // are not valid UTF-8 (overlong forms, surrogates and code points past U+10FFFF included).
 size_t DecodeUtf8(std::string_view text, size_t i, char32_t& code);
 
+// Walks UTF-8 text, calling take(code, bytes) for each character with the bytes that hold it; a byte
+// that does not begin a valid character comes alone with the code kNotUtf8.
+inline constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+template <typename Take>
+void ForEachUtf8(std::string_view text, Take take) {
+  for (size_t i = 0; i < text.size();) {
+    char32_t code = 0;
+    size_t length = DecodeUtf8(text, i, code);
+    if (length == 0) {
+      code = kNotUtf8;
+      length = 1;
+    }
+    take(code, text.substr(i, length));
+    i += length;
+  }
+}
+
 // Appends one code point to out as UTF-8.
 void AppendUtf8(std::string& out, char32_t code);
 

@@ -7,22 +7,14 @@ namespace zarpo {
 std::string MessageName(std::string_view name) {
   std::string shown;
   shown.reserve(name.size());
-  for (size_t i = 0; i < name.size();) {
-    char32_t code = 0;
-    const size_t length = DecodeUtf8(name, i, code);
-    if (length == 0) {
-      shown += '?';
-      ++i;
-      continue;
-    }
+  ForEachUtf8(name, [&](char32_t code, std::string_view bytes) {
     const bool control = code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0);
-    if (control) {
+    if (code == kNotUtf8 || control) {
       shown += '?';
     } else {
-      shown.append(name.substr(i, length));
+      shown += bytes;
     }
-    i += length;
-  }
+  });
   return shown;
 }
 

@@ -1,6 +1,7 @@
 // The Delete / Rename / Cancel window after a display: its layout, its keys and the rename dialog's
 // field, the disk operations and their refusals, and the screen put back as it was.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/file_action_menu.h"
+#include "pack_maker.h"
 #include "test_support.h"
 
 namespace zarpo {
@@ -432,6 +434,41 @@ TEST(FileActionMenu, DeleteRemovesOnlyTheFileThatWasShown) {
       EXPECT_EQ(ReadWhole(path), "another file");
     }
     EXPECT_FALSE(rig.display.ShownFile.IsOpen());
+  }
+}
+
+// A member of a pack and standard input have no name on disk: Delete and Rename fail as the
+// system's refusals do, and the pack stays as it was.
+TEST(FileActionMenu, NothingInsideAPackOrOfStandardInputIsDeletedOrRenamed) {
+  const Keys kDelete = {kEnter}, kRename = {'R', kEnter, kEnter, kEnter};
+  for (const bool rename : {false, true}) {
+    MenuRig rig;
+    const std::string pack = MakePack("zip", {{"ART.ANS", kPicture}});
+    rig.dir.Write("p.zip", pack);
+    rig.Schedule({'x'}, false);
+    rig.Schedule(rename ? kRename : kDelete);
+    rig.viewer.ViewAnsiFile(rig.dir.Path() + "p.zip/", "ART.ANS", "", 0, 3, 0, false, true, true, true);
+    EXPECT_NE(rig.backend.FrameHolding(7, rename ? "ERROR: File was not renamed" : "ERROR: File was not deleted"),
+              nullptr) << rename;
+    EXPECT_EQ(ReadWhole(rig.dir.Path() + "p.zip"), pack);
+    EXPECT_EQ(rig.Files(), std::vector<std::string>{"p.zip"});
+
+    MenuRig piped;
+    const std::string input = piped.dir.Write("input.ans", kPicture);
+    piped.dir.Write("STDIN", "a file by the name that standard input is shown under");
+    const int saved_input = dup(STDIN_FILENO);
+    const int file = open(input.c_str(), O_RDONLY);
+    dup2(file, STDIN_FILENO);
+    close(file);
+    piped.Schedule({'x'}, false);
+    piped.Schedule(rename ? kRename : kDelete);
+    piped.viewer.TakeStandardInput();
+    piped.viewer.ViewAnsiFile(piped.dir.Path(), "STDIN", "", 0, 3, 0, false, true, true, true);
+    dup2(saved_input, STDIN_FILENO);
+    close(saved_input);
+    EXPECT_NE(piped.backend.FrameHolding(7, rename ? "ERROR: File was not renamed" : "ERROR: File was not deleted"),
+              nullptr) << rename;
+    EXPECT_EQ(piped.Files(), (std::vector<std::string>{"STDIN", "input.ans"}));
   }
 }
 

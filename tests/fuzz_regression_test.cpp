@@ -50,6 +50,7 @@ TEST(FuzzRegression, KeptInputsReplayCleanly) {
       {"sauce",
        [&](const std::string& bytes) { fuzz::RunSauceInput(dir.Path(), Data(bytes), bytes.size()); }},
       {"field", [](const std::string& bytes) { fuzz::RunFieldInput(Data(bytes), bytes.size()); }},
+      {"pack", [&](const std::string& bytes) { fuzz::RunPackInput(dir.Path(), Data(bytes), bytes.size()); }},
 #ifdef ZARPO_FUZZ_LIST
       {"list",
        [&](const std::string& bytes) { fuzz::RunListInput(dir.Path(), Data(bytes), bytes.size()); }},

@@ -18,24 +18,24 @@ TEST(LongOptions, LeadingOptionsFillTheRecordAndTheRestIsLeftForTheProgram) {
   const CommandLine line = ParseCommandLine({"--palette=ansi", "--ice", "--info", "a.ans", "--blink", "/M"});
   EXPECT_EQ(line.Error, "");
   EXPECT_EQ(line.Options.Palette, PaletteChoice::Ansi);
-  EXPECT_EQ(line.Options.Blink, BlinkChoice::Ice) << "an option after the first path is the program's";
+  EXPECT_EQ(line.Options.Look.Blink, BlinkChoice::Ice) << "an option after the first path is the program's";
   EXPECT_TRUE(line.Options.Info);
   EXPECT_EQ(line.Arguments, (Arguments{"a.ans", "--blink", "/M"}));
 
   const CommandLine ended = ParseCommandLine({"--blink", "--", "--help", "x"});
-  EXPECT_EQ(ended.Options.Blink, BlinkChoice::Blink);
+  EXPECT_EQ(ended.Options.Look.Blink, BlinkChoice::Blink);
   EXPECT_FALSE(ended.Options.Help) << "\"--\" ends the options";
   EXPECT_EQ(ended.Arguments, (Arguments{"--help", "x"}));
 
   const CommandLine last_wins = ParseCommandLine({"--ice", "--blink", "--palette=ansi", "--palette=vga"});
-  EXPECT_EQ(last_wins.Options.Blink, BlinkChoice::Blink);
+  EXPECT_EQ(last_wins.Options.Look.Blink, BlinkChoice::Blink);
   EXPECT_EQ(last_wins.Options.Palette, PaletteChoice::Vga);
   EXPECT_TRUE(last_wins.Arguments.empty());
 
   const CommandLine plain = ParseCommandLine({"-x", "--help"});
   EXPECT_FALSE(plain.Options.Help) << "a single dash is a path";
   EXPECT_EQ(plain.Options.Palette, PaletteChoice::Automatic);
-  EXPECT_EQ(plain.Options.Blink, BlinkChoice::AsFileAsks);
+  EXPECT_EQ(plain.Options.Look.Blink, BlinkChoice::AsFileAsks);
   EXPECT_EQ(plain.Options.LineFeed, LineFeedChoice::Auto);
 
   for (const auto& [value, choice] : {std::pair{"pc", LineFeedChoice::Pc}, std::pair{"newline", LineFeedChoice::Newline},
@@ -69,8 +69,10 @@ TEST(LongOptions, HelpHasOneAlignedLinePerOptionAndTheUsageScreenLosesItsNote) {
   for (size_t start = 0; start < help.size(); start = help.find('\n', start) + 1) {
     lines.push_back(help.substr(start, help.find('\n', start) - start));
   }
-  const Arguments names = {"--help",   "--version",   "--palette=vga|ansi", "--ice", "--blink", "--line-feed=pc|newline|auto",
-                           "--info", "--window", "--scale=1-8", "--png=OUT"};
+  const Arguments names = {"--help",   "--version",        "--palette=vga|ansi", "--ice",
+                           "--blink",  "--line-feed=pc|newline|auto", "--info", "--window",
+                           "--scale=1-8", "--letter-spacing=8|9", "--aspect=square|dos", "--font=NAME",
+                           "--png=OUT"};
   ASSERT_EQ(lines.size(), names.size()) << help;
   const size_t text_column = lines[0].find_first_not_of(' ', 2 + names[0].size());
   for (size_t i = 0; i < names.size(); ++i) {

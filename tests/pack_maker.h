@@ -79,4 +79,43 @@ inline std::string ReplaceStoredName(std::string pack, std::string_view from, st
   return pack;
 }
 
+// A pack of the kinds of entries that art packs hold, and some that they should not: a
+// subdirectory, absolute and climbing names, a link, a duplicate name, an empty directory, a
+// non-art member, a pack inside the pack (with one more inside that) and a hidden name.
+inline std::vector<PackEntrySpec> ArtPackEntries() {
+  const std::string inner = MakePack("zip", {{"IN.ANS", "inner art"}, {"DEEP.ZIP", MakePack("zip", {{"D.ANS", "d"}})}});
+  return {{"LOGO.ANS", "logo bytes"},
+          {"SUB/X.ANS", "x in sub"},
+          {"/ABS.ANS", "absolute"},
+          {"../../UP.ANS", "climbing"},
+          {"LINK.ANS", "LOGO.ANS", PackEntrySpec::Link},
+          {"LOGO.ANS", "second logo"},
+          {"EMPTY", "", PackEntrySpec::Directory},
+          {"README.TXT", "not art"},
+          {"INNER.ZIP", inner},
+          {".HIDDEN.ANS", "h"}};
+}
+
+struct NamedPack {
+  std::string Name;  // the pack's file name, whose extension gives its format
+  std::string Bytes;
+};
+
+// The small packs of the tests, one of each kind: the art pack above, code page and Unicode names,
+// an encrypted member, a pack cut short, a tar and a 7z, and a member that inflates a thousandfold.
+// The fuzz target on packs starts from these too.
+inline std::vector<NamedPack> SmallPacks() {
+  const std::string two = MakePack("zip", {{"ONE.ANS", std::string(3000, 'a')}, {"TWO.ANS", std::string(3000, 'b')}});
+  return {
+      {"art.zip", MakePack("zip", ArtPackEntries())},
+      {"cp437.zip", ReplaceStoredName(MakePack("zip", {{"CPX.ANS", "cp"}}), "CPX.ANS", "CP\x8e.ANS")},
+      {"utf8.zip", MakePack("zip", {{"UTF\xc3\x84.ANS", "utf"}}, nullptr, true)},
+      {"locked.zip", MakePack("zip", {{"SECRET.ANS", "hidden art"}}, "password")},
+      {"cut.zip", two.substr(0, two.size() / 2)},
+      {"t.tar", MakePack("tar", {{"SUB/T.ANS", "tar art"}, {"../UP.ANS", "up"}})},
+      {"s.7z", MakePack("7zip", {{"S.ANS", "seven"}, {"DIR/D.ANS", "in a folder"}})},
+      {"zeros.zip", MakePack("zip", {{"ZEROS.ANS", std::string(1 << 20, '\0')}})},
+  };
+}
+
 }  // namespace zarpo

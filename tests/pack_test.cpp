@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browser_rig.h"
+#include "fuzz/fuzz_inputs.h"
 #include "pack_maker.h"
 #include "platform/disk/block_file.h"
 #include "platform/disk/directory_search.h"
@@ -94,20 +95,6 @@ struct PackRig {
 constexpr uint8_t kFile = FileAttribute::ReadOnly | FileAttribute::Archive;
 constexpr uint8_t kDir = FileAttribute::Directory;
 
-std::vector<PackEntrySpec> ArtPackEntries() {
-  const std::string inner = MakePack("zip", {{"IN.ANS", "inner art"}, {"DEEP.ZIP", MakePack("zip", {{"D.ANS", "d"}})}});
-  return {{"LOGO.ANS", "logo bytes"},
-          {"SUB/X.ANS", "x in sub"},
-          {"/ABS.ANS", "absolute"},
-          {"../../UP.ANS", "climbing"},
-          {"LINK.ANS", "LOGO.ANS", PackEntrySpec::Link},
-          {"LOGO.ANS", "second logo"},
-          {"EMPTY", "", PackEntrySpec::Directory},
-          {"README.TXT", "not art"},
-          {"INNER.ZIP", inner},
-          {".HIDDEN.ANS", "h"}};
-}
-
 TEST(Packs, AFolderListsPacksAsDirectoriesWithoutOpeningThem) {
   PackRig rig;
   rig.dir.Write("a.ans", "plain");
@@ -171,6 +158,22 @@ TEST(Packs, APackInsideAPackOpensAndOneInsideThatIsAFile) {
   EXPECT_EQ(inner[2].Attributes, kFile);
   EXPECT_FALSE(inner[2].IsPack);
   EXPECT_TRUE(rig.List("acid-0796.zip/INNER.ZIP/DEEP.ZIP/*.*").empty());
+}
+
+TEST(Packs, AShelfReadsAPackOnceAndAgainWhenItChanged) {
+  PackRig rig;
+  PackShelf shelf;
+  rig.dir.Write("p.zip", MakePack("zip", {{"A.ANS", "first a"}, {"B.ANS", "first b"}}));
+  DirectorySearch search(&shelf);
+  ASSERT_EQ(search.FindFirstMatch(rig.dir.Path() + "p.zip/*.ANS", FileAttribute::Archive), SearchStatus::Found);
+  // Another pack under the same name, its members in another order: the index kept is not used.
+  rig.dir.Write("p.zip", MakePack("zip", {{"B.ANS", "second b, longer"}, {"A.ANS", "second a"}}));
+  BlockFile file;
+  ASSERT_EQ(file.Open(rig.dir.Path() + "p.zip/A.ANS", &shelf), BlockFile::OpenResult::Opened);
+  std::string bytes(file.Size(), '\0');
+  size_t got = 0;
+  ASSERT_TRUE(file.Read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), got));
+  EXPECT_EQ(bytes, "second a");
 }
 
 TEST(Packs, NothingInsideAPackIsDeletedOrRenamed) {
@@ -248,6 +251,17 @@ TEST(Packs, AMemberThatInflatesPastTheLimitIsRefusedWhateverItsHeaderSays) {
   EXPECT_TRUE(opened == BlockFile::OpenResult::TooLarge || opened == BlockFile::OpenResult::Damaged ||
               (opened == BlockFile::OpenResult::Opened && file.Size() <= kMemberLimitBytes))
       << static_cast<int>(opened);
+}
+
+// The fuzz target's seeds: every small pack of the tests, listed and read as the target reads them.
+TEST(Packs, TheSmallPacksReadAsTheFuzzTargetReadsThem) {
+  TempDir dir;
+  for (const NamedPack& pack : SmallPacks()) {
+    SCOPED_TRACE(pack.Name);
+    const std::string input = fuzz::PackInputOf(pack.Name, pack.Bytes);
+    EXPECT_EQ(PackFormatOf(fuzz::kPackInputNames[static_cast<uint8_t>(input[0])]), PackFormatOf(pack.Name));
+    fuzz::RunPackInput(dir.Path(), reinterpret_cast<const uint8_t*>(input.data()), input.size());
+  }
 }
 
 TEST(PackBrowsing, APackIsListedAsADirectoryEnteredAndLeft) {

@@ -1,6 +1,6 @@
 // PNG pictures: the writer (read back through libpng; a write that fails part-way, a directory or a
 // device in the way leave no partial file), and the whole picture of a shown file: the rows that
-// scrolled away, then the screen down to its last row that is not blank.
+// scrolled away, then the screen down to its last row that is not blank, in the file's look.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -16,6 +16,9 @@
 #include "platform/window/vga_palette.h"
 #include "programs/quick/png_run.h"
 #include "programs/quick/quick_viewer.h"
+#include "platform/window/picture_stretch.h"
+#include "platform/window/screen_image.h"
+#include "sauce_bytes.h"
 #include "test_support.h"
 
 namespace zarpo {
@@ -208,10 +211,10 @@ TEST(ScrollHistory, KeepsTheNewestRowsUpToItsLimitAcrossBlocks) {
 // The quick viewer with --png on files in a temporary directory.
 struct PictureRun {
   TempDir dir;
-  std::string Run(const std::string& output, const std::vector<std::string>& arguments, int expected_code = 0) {
+  std::string Run(const std::string& output, const std::vector<std::string>& arguments, int expected_code = 0,
+                  const LookChoices& look = {}) {
     testing::internal::CaptureStderr();
-    const int code = RunPicturesToPng("zarpoq", output, arguments, RunQuickViewer, BlinkChoice::AsFileAsks,
-                                     kConsoleFontDirectory);
+    const int code = RunPicturesToPng("zarpoq", output, arguments, RunQuickViewer, look, kConsoleFontDirectory);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, expected_code) << errors;
     return errors;
@@ -243,6 +246,72 @@ TEST(PictureRun, HeightsFollowTheArtsLinesAndSeveralFilesGoToADirectory) {
   EXPECT_TRUE(ReadPng(run.dir.Path() + "pngs/long.ans.png"));
   EXPECT_TRUE(ReadPng(run.dir.Path() + "pngs/page.ans.png"));
   EXPECT_EQ(EntriesIn(run.dir.Path() + "pngs"), 3u);
+}
+
+// 9-dot cells make the picture 720 wide; the legacy aspect stretches its lines by 1.2 or 1.35, each
+// line of the unstretched picture drawn once or twice; the options decide over the record.
+TEST(PictureRun, LetterSpacingAspectAndFontAsTheRecordOrTheOptionsAsk) {
+  if (!HaveConsoleData()) GTEST_SKIP() << "console-data is not installed";
+  std::string error;
+  const auto fonts = LoadVgaFonts(kConsoleFontDirectory, error);
+  ASSERT_TRUE(fonts) << error;
+  PictureRun run;
+  // 30 rows: a frame of line-drawing glyphs across the whole width, then Cyrillic bytes in a box.
+  std::string art = "\x1b[1;36m";
+  for (int row = 1; row <= 30; ++row) art += std::string(80, row == 1 ? '\xc4' : row % 2 == 0 ? '\x80' : '\xdb');
+  const auto with_flags = [&](uint8_t flags) {
+    RecordFields fields;
+    fields.Flags = flags;
+    fields.FontName = "IBM VGA 866";
+    return ArtWithSauce(art, fields);
+  };
+  LookChoices square_eight;
+  square_eight.Spacing = SpacingChoice::Eight;
+  square_eight.Aspect = AspectChoice::Square;
+  square_eight.Font = "IBM VGA";
+  const struct {
+    const char* Name;
+    uint8_t Flags;
+    LookChoices Choices;
+    int Width, Height;
+    FileLook Look;
+  } cases[] = {
+      {"no preference", 0, {}, 640, 480, {false, 8, false, 866}},
+      {"9 dots", 2 << 1, {}, 720, 480, {false, 9, false, 866}},
+      {"legacy aspect", 1 << 3, {}, 640, 576, {false, 8, true, 866}},
+      {"9 dots, legacy aspect", 2 << 1 | 1 << 3, {}, 720, 648, {false, 9, true, 866}},
+      {"the options over the record", 2 << 1 | 1 << 3, square_eight, 640, 480, {false, 8, false, 437}},
+  };
+  for (const auto& test_case : cases) {
+    const std::string path = run.dir.Write("look.ans", with_flags(test_case.Flags));
+    EXPECT_EQ(run.Run(run.dir.Path() + "look.png", {path}, 0, test_case.Choices), "") << test_case.Name;
+    const auto picture = ReadPng(run.dir.Path() + "look.png");
+    ASSERT_TRUE(picture) << test_case.Name;
+    EXPECT_EQ(picture->Width, test_case.Width) << test_case.Name;
+    ASSERT_EQ(picture->Height, test_case.Height) << test_case.Name;
+    // Against the offscreen rendering of the same rows, stretched by the row map.
+    std::vector<CellRow> rows(30);
+    for (int row = 0; row < 30; ++row) {
+      for (int column = 0; column < 80; ++column) {
+        rows[static_cast<size_t>(row)][static_cast<size_t>(column)] =
+            Cell{static_cast<uint8_t>(art[7 + static_cast<size_t>(row * 80 + column)]), 0x0B};
+      }
+    }
+    const IndexedImage cells = RenderRowsImage(rows, fonts->ForRows(25, test_case.Look.CodePage), RenderPhase{},
+                                               test_case.Look.LetterSpacing);
+    int wrong = 0;
+    for (int y = 0; y < picture->Height && wrong < 3; ++y) {
+      const int line = PictureLineOf(y, cells.Height, picture->Height);
+      for (int x = 0; x < picture->Width && wrong < 3; ++x) {
+        const Rgb expected = kVgaPalette[cells.At(x, line)];
+        const uint8_t* got = &picture->Pixels[static_cast<size_t>((y * picture->Width + x) * 3)];
+        if (got[0] != expected.Red || got[1] != expected.Green || got[2] != expected.Blue) {
+          ADD_FAILURE() << test_case.Name << ": pixel " << x << "," << y;
+          ++wrong;
+        }
+      }
+    }
+  }
 }
 
 TEST(PictureRun, AFileThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
@@ -278,8 +347,10 @@ TEST(PictureRun, TheBlinkBitIsABrightBackgroundInIceColoursAndTheGlyphOtherwise)
   } cases[] = {{BlinkChoice::Ice, kVgaPalette[9]}, {BlinkChoice::Blink, kVgaPalette[1]}};
   for (const auto& test_case : cases) {
     const std::string output = run.dir.Path() + "blink.png";
+    LookChoices look;
+    look.Blink = test_case.Blink;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunPicturesToPng("zarpoq", output, {art}, RunQuickViewer, test_case.Blink, kConsoleFontDirectory), 0);
+    EXPECT_EQ(RunPicturesToPng("zarpoq", output, {art}, RunQuickViewer, look, kConsoleFontDirectory), 0);
     testing::internal::GetCapturedStderr();
     const auto picture = ReadPng(output);
     ASSERT_TRUE(picture);
@@ -322,9 +393,7 @@ TEST(PictureRun, ALineFeedAloneGoesToColumnOneUnlessThePcRuleIsChosen) {
   for (const auto& [choice, block_x] : {std::pair{LineFeedChoice::Auto, 0}, std::pair{LineFeedChoice::Pc, 8}}) {
     const std::string output = run.dir.Path() + "lf.png";
     testing::internal::CaptureStderr();
-    EXPECT_EQ(RunPicturesToPng("zarpoq", output, {art}, RunQuickViewer, BlinkChoice::AsFileAsks,
-                               kConsoleFontDirectory, choice),
-              0);
+    EXPECT_EQ(RunPicturesToPng("zarpoq", output, {art}, RunQuickViewer, {}, kConsoleFontDirectory, choice), 0);
     testing::internal::GetCapturedStderr();
     const auto picture = ReadPng(output);
     ASSERT_TRUE(picture);

@@ -8,59 +8,11 @@
 
 #include "engine/sauce.h"
 #include "programs/quick/sauce_info.h"
+#include "sauce_bytes.h"
 #include "test_support.h"
 
 namespace zarpo {
 namespace {
-
-// The fields of a record to build; the bytes of a text field are padded with blanks.
-struct RecordFields {
-  std::string Title = "Harbour at Dusk";
-  std::string Author = "kelvora";
-  std::string Group = "ZARPO crew";
-  std::string Date = "19960504";
-  uint8_t DataType = 1;
-  uint8_t FileType = 1;
-  uint16_t Width = 80;
-  uint16_t Lines = 25;
-  uint8_t Flags = 1;
-  std::string FontName = "IBM VGA";
-  std::vector<std::string> Comments;
-  std::string Id = "SAUCE00";
-  int CommentCount = -1;  // as stored; -1: the number of comments
-};
-
-std::string Padded(std::string text, size_t length, char pad = ' ') {
-  text.resize(length, pad);
-  return text;
-}
-
-std::string LittleEndian(uint32_t value, size_t bytes) {
-  std::string text;
-  for (size_t i = 0; i < bytes; ++i) text += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return text;
-}
-
-// Ctrl-Z, the comment block when there are comments, and the 128-byte record.
-std::string SauceBytes(const RecordFields& fields, uint32_t file_size) {
-  std::string bytes = "\x1a";
-  if (!fields.Comments.empty()) {
-    bytes += "COMNT";
-    for (const std::string& line : fields.Comments) bytes += Padded(line, 64);
-  }
-  const int count = fields.CommentCount >= 0 ? fields.CommentCount : static_cast<int>(fields.Comments.size());
-  std::string record = Padded(fields.Id, 7) + Padded(fields.Title, 35) + Padded(fields.Author, 20) +
-                       Padded(fields.Group, 20) + Padded(fields.Date, 8) + LittleEndian(file_size, 4) +
-                       static_cast<char>(fields.DataType) + static_cast<char>(fields.FileType) +
-                       LittleEndian(fields.Width, 2) + LittleEndian(fields.Lines, 2) + LittleEndian(0, 4) +
-                       static_cast<char>(count) + static_cast<char>(fields.Flags) +
-                       Padded(fields.FontName, 22, '\0');
-  return bytes + record;
-}
-
-std::string ArtWithSauce(const std::string& art, const RecordFields& fields) {
-  return art + SauceBytes(fields, static_cast<uint32_t>(art.size()));
-}
 
 std::optional<SauceRecord> Parse(const std::string& file) { return ParseSauce(file, file.size()); }
 
@@ -190,6 +142,11 @@ TEST(Sauce, TheViewerSetsIceColoursPerFileAndNeverShowsTheRecord) {
 }
 
 TEST(Sauce, InfoPrintsEachNamedFileOrSaysItHasNoRecord) {
+  const std::string kPcLineFeed = "  Line feed:  pc (a CR or no LF in its first 64 KiB: LF only moves down)\n";
+  const std::string kDefaultLook =
+      "  Spacing:    8-dot cells, 640 pixels wide (the default)\n"
+      "  Aspect:     square pixels (the default)\n"
+      "  Font used:  code page 437 (the default)\n";
   TempDir dir;
   RecordFields fields;
   fields.Comments = {"drawn for the harbour pack", "with thanks"};
@@ -219,11 +176,12 @@ TEST(Sauce, InfoPrintsEachNamedFileOrSaysItHasNoRecord) {
                            "  Font:       IBM VGA\n"
                            "  Comments:   drawn for the harbour pack\n"
                            "              with thanks\n"
-                           "  Line feed:  pc (a CR or no LF in its first 64 KiB: LF only moves down)\n" +
-                               dir.Path() + "plain.ans: no SAUCE record\n" +
-                               "  Line feed:  pc (a CR or no LF in its first 64 KiB: LF only moves down)\n" +
-                               dir.Path() + "tiny.ans: no SAUCE record\n" +
-                               "  Line feed:  pc (a CR or no LF in its first 64 KiB: LF only moves down)\n");
+                           "  Line feed:  pc (a CR or no LF in its first 64 KiB: LF only moves down)\n"
+                           "  Spacing:    8-dot cells, 640 pixels wide (the default)\n"
+                           "  Aspect:     square pixels (the default)\n"
+                           "  Font used:  code page 437 (the record's IBM VGA)\n" +
+                               dir.Path() + "plain.ans: no SAUCE record\n" + kPcLineFeed + kDefaultLook +
+                               dir.Path() + "tiny.ans: no SAUCE record\n" + kPcLineFeed + kDefaultLook);
   EXPECT_EQ(contents(errors), dir.Path() + "missing.ans: cannot be opened\n");
   EXPECT_EQ(code, 1);
 }

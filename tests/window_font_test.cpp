@@ -1,4 +1,5 @@
-// The console fonts: PSF1 and PSF2 parsing, and the three VGA faces taken from console-data.
+// The console fonts: PSF1 and PSF2 parsing, the three VGA faces taken from console-data, and the
+// faces of other code pages that files ask for, checked against the code pages' tables.
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/window/code_page_fonts.h"
 #include "platform/window/psf_font.h"
 #include "platform/window/vga_fonts.h"
 #include "test_support.h"
@@ -182,6 +184,107 @@ TEST(VgaFonts, FacesOfConsoleDataInCodePage437Order) {
       EXPECT_TRUE(same(static_cast<uint8_t>(character), nordic, character)) << size << " " << character;
     }
   }
+}
+
+// A PSF1 font of 256 glyphs whose glyph g has every row g and shows the character codes[g].
+std::vector<uint8_t> Psf1FontShowing(int height, const std::vector<char32_t>& codes) {
+  std::vector<uint8_t> bytes = {0x36, 0x04, 0x02, static_cast<uint8_t>(height)};
+  for (int glyph = 0; glyph < 256; ++glyph) bytes.insert(bytes.end(), static_cast<size_t>(height), glyph);
+  for (int glyph = 0; glyph < 256; ++glyph) {
+    for (const uint16_t value : {static_cast<uint16_t>(codes[static_cast<size_t>(glyph)]), uint16_t{0xFFFF}}) {
+      bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+      bytes.push_back(static_cast<uint8_t>(value >> 8));
+    }
+  }
+  return bytes;
+}
+
+std::string FontFile(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+std::vector<char32_t> CodePage857Codes() {
+  std::vector<char32_t> codes(256);
+  for (int glyph = 0; glyph < 256; ++glyph) {
+    codes[static_cast<size_t>(glyph)] = glyph < 128 ? static_cast<char32_t>(glyph) : CodePage857Character(static_cast<uint8_t>(glyph));
+  }
+  return codes;
+}
+
+TEST(CodePageFaces, TheGlyphsOfConsoleDatasCodePageFonts) {
+  if (!HaveConsoleData()) GTEST_SKIP() << "console-data is not installed";
+  std::string error;
+  const auto fonts = LoadVgaFonts(kConsoleFontDirectory, error);
+  ASSERT_TRUE(fonts) << error;
+  const auto font = [&](const std::string& name) {
+    std::vector<uint8_t> bytes;
+    std::string read_error;
+    EXPECT_TRUE(ReadPossiblyGzippedFile(std::string(kConsoleFontDirectory) + "/" + name, bytes, read_error));
+    return *ParsePsf(bytes, read_error);
+  };
+  // 0x80 in code page 866 is the Cyrillic capital A: the cp866 font's glyph, where 437 has the C with cedilla.
+  const VgaFace& cyrillic = fonts->ForRows(25, 866);
+  EXPECT_EQ(cyrillic.Height, 16);
+  const PsfFont cp866 = font("cp866-8x16.psf.gz");
+  EXPECT_EQ(std::memcmp(cyrillic.Glyph(0x80), cp866.Glyph(0x80), 16), 0);
+  EXPECT_NE(std::memcmp(cyrillic.Glyph(0x80), fonts->Face16.Glyph(0x80), 16), 0) << "not the C with cedilla";
+  EXPECT_EQ(std::memcmp(cyrillic.Glyph(0xC4), fonts->Face16.Glyph(0xC4), 16), 0) << "the line glyphs of 437";
+  EXPECT_EQ(&fonts->ForRows(25, 866), &cyrillic) << "read once";
+
+  // Code page 857's fonts name their glyphs: byte 0x8D is the dotless i in every height.
+  for (const int height : {16, 14, 8}) {
+    const std::optional<VgaFace> turkish = LoadCodePageFace(kConsoleFontDirectory, 857, height, error);
+    ASSERT_TRUE(turkish) << error;
+    const PsfFont cp857 = font("cp857-8x" + std::to_string(height) + ".psf.gz");
+    ASSERT_TRUE(cp857.HasUnicodeTable());
+    EXPECT_EQ(cp857.Codes[0x8D], std::vector<char32_t>{0x0131});
+    EXPECT_EQ(std::memcmp(turkish->Glyph(0x8D), cp857.Glyph(0x8D), static_cast<size_t>(height)), 0) << height;
+  }
+
+  // A size the package lacks, or a code page it has no font for: code page 437 in that size.
+  const struct {
+    int Rows, CodePage;
+    const VgaFace* Expected;
+    bool Available;
+  } fallbacks[] = {{50, 866, &fonts->Face8, false}, {43, 866, &fonts->Face8, false}, {25, 737, &fonts->Face16, false},
+                   {25, 437, &fonts->Face16, true}, {50, 437, &fonts->Face8, true}};
+  for (const auto& fallback : fallbacks) {
+    EXPECT_EQ(&fonts->ForRows(fallback.Rows, fallback.CodePage), fallback.Expected) << fallback.CodePage;
+    EXPECT_EQ(fonts->HasFace(fallback.CodePage, fallback.Expected->Height), fallback.Available) << fallback.CodePage;
+  }
+  for (const int code_page : {850, 857, 865}) {
+    for (const int rows : {25, 50}) {
+      const VgaFace& face = fonts->ForRows(rows, code_page);
+      EXPECT_NE(&face, &fonts->ForRows(rows)) << code_page << " " << rows;
+      EXPECT_EQ(face.Height, rows == 25 ? 16 : 8);
+    }
+  }
+}
+
+// Each glyph of a font that names its characters is checked against the code page's table: one found
+// elsewhere in the font is taken from there, and one that is nowhere leaves the code page without a
+// face, drawn in code page 437.
+TEST(CodePageFaces, EachGlyphCheckedAgainstTheCodePagesTable) {
+  TempDir dir;
+  std::vector<char32_t> codes = CodePage857Codes();
+  std::swap(codes[0x8D], codes[0x98]);  // dotless i and dotted capital I in each other's places
+  dir.Write("cp857-8x16.psf.gz", FontFile(Psf1FontShowing(16, codes)));
+  std::string error;
+  std::optional<VgaFace> face = LoadCodePageFace(dir.Path(), 857, 16, error);
+  ASSERT_TRUE(face) << error;
+  EXPECT_EQ(face->Glyph(0x8D)[0], 0x98);
+  EXPECT_EQ(face->Glyph(0x98)[0], 0x8D);
+  EXPECT_EQ(face->Glyph(0xD5)[0], 0xD5) << "a byte that the code page leaves unassigned keeps the font's glyph";
+  EXPECT_EQ(face->Glyph('A')[5], 'A');
+
+  codes[0x98] = 0x2603;  // the dotless i is nowhere now
+  dir.Write("cp857-8x16.psf.gz", FontFile(Psf1FontShowing(16, codes)));
+  EXPECT_FALSE(LoadCodePageFace(dir.Path(), 857, 16, error));
+  EXPECT_NE(error.find("byte 141"), std::string::npos) << error;
+  VgaFonts fonts;
+  fonts.Directory = dir.Path();
+  fonts.Face16.Height = 16;
+  EXPECT_EQ(&fonts.ForRows(25, 857), &fonts.Face16);
+  EXPECT_FALSE(LoadCodePageFace(dir.Path(), 857, 8, error)) << "no such file";
+  EXPECT_NE(error.find("cp857-8x8.psf.gz"), std::string::npos) << error;
 }
 
 TEST(VgaFonts, AMissingFontNamesThePackage) {

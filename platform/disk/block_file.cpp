@@ -13,13 +13,13 @@
 
 namespace zarpo {
 
-BlockFile::OpenResult BlockFile::Open(const std::string& path) {
+BlockFile::OpenResult BlockFile::Open(const std::string& path, PackShelf* shelf) {
   Close();
   const std::string resolved = ResolvePath(path);
   // Non-blocking, so that a named pipe or a device cannot hold the open; refused below anyway.
   const int descriptor = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) {
-    if (errno == ENOTDIR || errno == ENOENT) return OpenPackMember(path);
+    if (errno == ENOTDIR || errno == ENOENT) return OpenPackMember(path, shelf);
     return errno == ENAMETOOLONG ? OpenResult::Missing : OpenResult::Refused;
   }
   struct stat info{};
@@ -43,9 +43,9 @@ BlockFile::OpenResult BlockFile::Open(const std::string& path) {
   return OpenResult::Opened;
 }
 
-BlockFile::OpenResult BlockFile::OpenPackMember(const std::string& path) {
+BlockFile::OpenResult BlockFile::OpenPackMember(const std::string& path, PackShelf* shelf) {
   PackPlace place;
-  const PackPlaceResult found = place.Open(path);
+  const PackPlaceResult found = place.Open(path, shelf);
   if (found == PackPlaceResult::NoPack || found == PackPlaceResult::Missing) return OpenResult::Missing;
   if (found == PackPlaceResult::Damaged) return OpenResult::Damaged;
   if (found != PackPlaceResult::Found) return OpenResult::Refused;

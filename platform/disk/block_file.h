@@ -15,6 +15,8 @@
 
 namespace zarpo {
 
+class PackShelf;
+
 class BlockFile {
  public:
   // Encrypted, TooLarge and Damaged: a member of a pack that cannot be read for that reason.
@@ -25,7 +27,9 @@ class BlockFile {
   BlockFile(const BlockFile&) = delete;
   BlockFile& operator=(const BlockFile&) = delete;
 
-  OpenResult Open(const std::string& path);  // the name is resolved without regard to case
+  // The name is resolved without regard to case. A member of a pack is found through shelf when one
+  // is given (a pack read for a listing is not read again to open its member).
+  OpenResult Open(const std::string& path, PackShelf* shelf = nullptr);
   // Standard input, read to its end (TooLarge past the limit, Refused on a read error).
   OpenResult OpenStandardInput();
   bool IsOpen() const { return descriptor_ >= 0 || in_memory_; }
@@ -56,7 +60,7 @@ class BlockFile {
  private:
   static constexpr size_t kReadAheadBytes = 64 * 1024;
 
-  OpenResult OpenPackMember(const std::string& path);
+  OpenResult OpenPackMember(const std::string& path, PackShelf* shelf);
   void StartInMemory();
 
   int descriptor_ = -1;

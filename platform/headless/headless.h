@@ -36,7 +36,8 @@ class HeadlessBackend : public Backend, public Speaker {
   void ClearTones() { tones_.clear(); }
   const std::vector<int64_t>& BellTimesUs() const { return bells_us_; }
   int Frames() const { return frames_; }
-  bool IceColours() const { return ice_colours_; }  // as last set
+  bool IceColours() const { return look_.Ice; }  // as last set
+  const FileLook& Look() const { return look_; }  // as last set
   void SetLogTones(bool log) { log_tones_ = log; }
 
   // Backend
@@ -52,7 +53,7 @@ class HeadlessBackend : public Backend, public Speaker {
   void Bell() override { bells_us_.push_back(now_us_); }
   int MaxRows() override { return max_rows_; }
   bool HasColour() override { return colour_; }
-  void SetIceColours(bool ice) override { ice_colours_ = ice; }
+  void SetFileLook(const FileLook& look) override { look_ = look; }
 
   // Speaker
   void ToneOn(int64_t stamp_us, unsigned hertz) override;
@@ -76,7 +77,7 @@ class HeadlessBackend : public Backend, public Speaker {
   std::vector<ToneEvent> tones_;
   std::vector<int64_t> bells_us_;
   int frames_ = 0;
-  bool ice_colours_ = false;
+  FileLook look_;
 };
 
 }  // namespace zarpo

@@ -281,9 +281,10 @@ int TerminalBackend::MaxRows() { return active_ ? LINES : kMaxScreenRows; }
 
 bool TerminalBackend::HasColour() { return look_.Mode != ColourMode::Monochrome; }
 
-void TerminalBackend::SetIceColours(bool ice) {
-  if (ice == look_.Ice) return;
-  look_.Ice = ice;
+// The terminal draws with the user's font in its own cells: of a file's look only the iCE choice counts.
+void TerminalBackend::SetFileLook(const FileLook& look) {
+  if (look.Ice == look_.Ice) return;
+  look_.Ice = look.Ice;
   look_changed_ = true;
 }
 

@@ -170,7 +170,7 @@ class TerminalBackend : public Backend {
   void Bell() override;
   int MaxRows() override;
   bool HasColour() override;
-  void SetIceColours(bool ice) override;
+  void SetFileLook(const FileLook& look) override;
 
  private:
   std::function<void()> before_break_exit_;
@@ -214,12 +214,20 @@ class TerminalBackend : public Backend {
     const char* CursorShown = "";
     const char* CursorHidden = "";
     const char* ClearToLineEnd = "";
+    const char* ScrollRegion = "";      // the rows that scrolling moves
+    const char* ScrollForward = "";     // at the region's bottom row: its rows up by one
+    const char* ScrollReverse = "";     // at its top row: its rows down by one
+    const char* ScrollForwardBy = "";   // its rows up by a count
+    const char* ScrollReverseBy = "";   // its rows down by a count
     bool SafeLastCell = true;
     bool ErasesInColour = false;
   };
   void LoadOutputCapabilities();
   void DrawCells(const ScreenView& screen, bool everything);
   void DrawChangesOrAll(const ScreenView& screen);
+  bool DrawScrolled(const ScreenView& screen);
+  int RegionShift(const ScreenView& screen, int bottom) const;
+  void ScrollRows(int bottom, int shift);
   void ChangeStyle(const TerminalStyle& style);
   TerminalStyle ErasedLook(uint8_t attribute) const;
   std::optional<TerminalStyle> ClearInCommonBlank(const ScreenView& screen);
@@ -247,6 +255,7 @@ class TerminalBackend : public Backend {
   CursesKeyCodes extra_keys_;
   PointerTranslator pointer_;
   ScreenBuffer shown_;  // the last presented screen, as the terminal shows it
+  std::array<bool, kMaxScreenRows> row_unknown_{};  // rows of shown_ that the terminal does not show
   bool presented_ = false;
   int cursor_visibility_ = -1;  // as last set; -1: not set yet
   KeyQueue early_keys_;         // keys read while sleeping, delivered by the next PollInput

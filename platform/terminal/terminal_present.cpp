@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -44,6 +46,11 @@ void TerminalBackend::LoadOutputCapabilities() {
   output_.CursorShown = Capability("cnorm");
   output_.CursorHidden = Capability("civis");
   output_.ClearToLineEnd = Capability("el");
+  output_.ScrollRegion = Capability("csr");
+  output_.ScrollForward = Capability("ind");
+  output_.ScrollReverse = Capability("ri");
+  output_.ScrollForwardBy = Capability("indn");
+  output_.ScrollReverseBy = Capability("rin");
   // Erasing in the current background colour lets a whole screen or the rest of a row of blanks be
   // sent as one erase.
   output_.ErasesInColour = tigetflag("bce") == 1;
@@ -63,6 +70,7 @@ void TerminalBackend::Present(const ScreenView& screen) {
     DrawChangesOrAll(screen);
   }
   screen.CopyInto(shown_);
+  row_unknown_.fill(false);
   presented_ = true;
   PlaceCursor(screen.Cursor());
   Flush();
@@ -100,7 +108,7 @@ void TerminalBackend::DrawCells(const ScreenView& screen, bool everything) {
     if (cleared) return !(GlyphOf(cell.Character) == U' ' && ErasedLook(cell.Attribute) == *cleared);
     // Cleared without a colour (no erase in colour): every cell is written.
     if (everything) return true;
-    return cell != shown_.At(column, row);
+    return row_unknown_[static_cast<size_t>(row - 1)] || cell != shown_.At(column, row);
   };
   for (int row = 1; row <= shown_rows; ++row) {
     int column = 1;
@@ -136,28 +144,123 @@ void TerminalBackend::DrawCells(const ScreenView& screen, bool everything) {
   }
 }
 
-// The cells that changed, or the whole screen after a clear where that takes fewer bytes: a screen put
-// back over another (a list over the picture that hid it) differs nearly everywhere, and a clear
-// spares writing the blanks. Only tried on a terminal that erases in colour, where the clear gives
-// the screen's own blanks, and only when the changes took enough bytes for it to be worth the time.
+// The cells that changed, or, where that takes fewer bytes, the whole screen after a clear, or the
+// rows that moved scrolled by the terminal itself and the changes after that. A screen put back over
+// another (a list over the picture that hid it) differs nearly everywhere, and a clear spares writing
+// the blanks: only tried on a terminal that erases in colour, where the clear gives the screen's own
+// blanks. A picture scrolled back by a few rows differs nearly everywhere too, but most of its rows
+// are on the terminal already, a few rows away. Both are tried only when the changes took enough
+// bytes for them to be worth the time.
 void TerminalBackend::DrawChangesOrAll(const ScreenView& screen) {
   const size_t start = pending_.size();
   const TerminalStyle style_before = style_;
   const bool style_known_before = style_known_;
   DrawCells(screen, false);
-  if (!output_.ErasesInColour || pending_.size() - start < kRepaintWorthTrying) return;
-  const std::string changes = pending_.substr(start);
-  const TerminalStyle style_after = style_;
-  const bool style_known_after = style_known_;
+  if (pending_.size() - start < kRepaintWorthTrying) return;
+  std::string shortest = pending_.substr(start);
+  TerminalStyle shortest_style = style_;
+  bool shortest_style_known = style_known_;
+  const auto try_drawing = [&](const auto& draw) {
+    pending_.resize(start);
+    style_ = style_before;
+    style_known_ = style_known_before;
+    if (!draw() || pending_.size() - start >= shortest.size()) return;
+    shortest = pending_.substr(start);
+    shortest_style = style_;
+    shortest_style_known = style_known_;
+  };
+  if (output_.ErasesInColour) {
+    try_drawing([&] {
+      DrawCells(screen, true);
+      return true;
+    });
+  }
+  try_drawing([&] { return DrawScrolled(screen); });  // last: it moves the rows of shown_
   pending_.resize(start);
-  style_ = style_before;
-  style_known_ = style_known_before;
-  DrawCells(screen, true);
-  if (pending_.size() - start < changes.size()) return;
-  pending_.resize(start);
-  pending_ += changes;
-  style_ = style_after;
-  style_known_ = style_known_after;
+  pending_ += shortest;
+  style_ = shortest_style;
+  style_known_ = shortest_style_known;
+}
+
+// The screen drawn over the shown one after its rows above the bottom row were scrolled by the
+// number of rows that the most of them moved (where the terminal can scroll a part of its rows, and
+// shows the whole screen). False when no row moved.
+bool TerminalBackend::DrawScrolled(const ScreenView& screen) {
+  const int bottom = screen.Rows() - 1;
+  if (output_.ScrollRegion[0] == '\0' || screen.Rows() != shown_.Rows() || screen.Rows() > LINES || bottom < 3) {
+    return false;
+  }
+  const int shift = RegionShift(screen, bottom);
+  const bool can_scroll = shift > 0 ? output_.ScrollReverse[0] != '\0' || output_.ScrollReverseBy[0] != '\0'
+                                    : output_.ScrollForward[0] != '\0' || output_.ScrollForwardBy[0] != '\0';
+  if (shift == 0 || !can_scroll) return false;
+  ScrollRows(bottom, shift);
+  DrawCells(screen, false);
+  return true;
+}
+
+namespace {
+
+uint64_t RowHash(const Cell* cells) {
+  uint64_t hash = 14695981039346656037ull;
+  for (int column = 0; column < kScreenColumns; ++column) {
+    hash = (hash ^ cells[column].Character) * 1099511628211ull;
+    hash = (hash ^ cells[column].Attribute) * 1099511628211ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+// How many rows down (up: negative) the most rows 1 to bottom that changed have moved; 0 when none.
+int TerminalBackend::RegionShift(const ScreenView& screen, int bottom) const {
+  std::array<uint64_t, kMaxScreenRows> now{}, before{};
+  for (int row = 1; row <= bottom; ++row) {
+    now[static_cast<size_t>(row - 1)] = RowHash(screen.Row(row));
+    before[static_cast<size_t>(row - 1)] = RowHash(&shown_.At(1, row));
+  }
+  int best_shift = 0;
+  int best_rows = 0;
+  for (int shift = 1 - bottom; shift < bottom; ++shift) {
+    if (shift == 0) continue;
+    int moved_rows = 0;
+    for (int row = std::max(1, 1 + shift); row <= std::min(bottom, bottom + shift); ++row) {
+      const uint64_t cells = now[static_cast<size_t>(row - 1)];
+      if (cells == before[static_cast<size_t>(row - 1 - shift)] && cells != before[static_cast<size_t>(row - 1)]) {
+        ++moved_rows;
+      }
+    }
+    if (moved_rows > best_rows) {
+      best_rows = moved_rows;
+      best_shift = shift;
+    }
+  }
+  return best_shift;
+}
+
+// Asks the terminal to move rows 1 to bottom by shift rows (down when positive), and keeps shown_ as
+// the terminal shows it then: the rows moved in are not known (blanks in some colour).
+void TerminalBackend::ScrollRows(int bottom, int shift) {
+  const int count = std::abs(shift);
+  Emit(tiparm(output_.ScrollRegion, 0, bottom - 1));
+  const bool down = shift > 0;
+  Emit(tiparm(output_.MoveTo, down ? 0 : bottom - 1, 0));
+  const char* by_count = down ? output_.ScrollReverseBy : output_.ScrollForwardBy;
+  const char* by_one = down ? output_.ScrollReverse : output_.ScrollForward;
+  if (by_count[0] != '\0' && (count > 1 || by_one[0] == '\0')) {
+    Emit(tiparm(by_count, count));
+  } else {
+    for (int step = 0; step < count; ++step) Emit(by_one);
+  }
+  Emit(tiparm(output_.ScrollRegion, 0, LINES - 1));
+  const auto row_size = sizeof(Cell) * kScreenColumns;
+  if (down) {
+    std::memmove(&shown_.At(1, 1 + count), &shown_.At(1, 1), row_size * static_cast<size_t>(bottom - count));
+    for (int row = 1; row <= count; ++row) row_unknown_[static_cast<size_t>(row - 1)] = true;
+  } else {
+    std::memmove(&shown_.At(1, 1), &shown_.At(1, 1 + count), row_size * static_cast<size_t>(bottom - count));
+    for (int row = bottom - count + 1; row <= bottom; ++row) row_unknown_[static_cast<size_t>(row - 1)] = true;
+  }
 }
 
 // How a blank of this attribute looks: only its background (and a monochrome display's reverse and

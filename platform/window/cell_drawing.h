@@ -44,20 +44,30 @@ inline std::pair<int, int> CursorLines(const CursorState& cursor, int face_heigh
   return {first < end ? first : end, end};
 }
 
-// Draws one cell with its top left pixel at top_left; pitch is the pixels from one line to the next.
+// A cell's 9th dot in the card's 9-dot text mode: the glyph's 8th dot again for the line-drawing
+// glyphs 0xC0-0xDF, so that their lines join the next cell's; the background for every other glyph.
+constexpr bool RepeatsEighthDot(uint8_t character) { return character >= 0xC0 && character <= 0xDF; }
+
+// Draws one cell, cell_width (8 or 9) dots wide, with its top left pixel at top_left; pitch is the
+// pixels from one line to the next. The cursor's underline spans the whole cell.
 template <typename Pixel>
 void DrawCell(const VgaFace& face, const Cell& cell, const RenderPhase& phase, const CursorState* cursor,
-              const std::array<Pixel, 16>& palette, Pixel* top_left, size_t pitch) {
+              const std::array<Pixel, 16>& palette, Pixel* top_left, size_t pitch, int cell_width = kGlyphWidth) {
   const CellColours colours = ColoursOf(cell.Attribute, phase);
   const Pixel foreground = palette[colours.Foreground];
   const Pixel background = palette[colours.Background];
   const uint8_t* glyph = face.Glyph(cell.Character);
   int cursor_first = face.Height, cursor_end = face.Height;
   if (cursor != nullptr && phase.CursorShown) std::tie(cursor_first, cursor_end) = CursorLines(*cursor, face.Height);
+  const bool ninth_repeats = RepeatsEighthDot(cell.Character);
   Pixel* line = top_left;
   for (int y = 0; y < face.Height; ++y, line += pitch) {
-    const uint8_t bits = y >= cursor_first && y < cursor_end ? 0xFF : glyph[y];
+    const bool underline = y >= cursor_first && y < cursor_end;
+    const uint8_t bits = underline ? 0xFF : glyph[y];
     for (int x = 0; x < kGlyphWidth; ++x) line[x] = (bits & (0x80 >> x)) != 0 ? foreground : background;
+    if (cell_width > kGlyphWidth) {
+      line[kGlyphWidth] = underline || (ninth_repeats && (bits & 1) != 0) ? foreground : background;
+    }
   }
 }
 

@@ -13,13 +13,15 @@ const std::array<uint32_t, 16> kArgbPalette =
 
 }  // namespace
 
-PixelLines ChangedCellRenderer::Update(const ScreenBuffer& screen, const VgaFace& face,
+PixelLines ChangedCellRenderer::Update(const ScreenBuffer& screen, const VgaFace& face, int cell_width,
                                        const RenderPhase& phase, std::vector<uint32_t>& pixels) {
   const int rows = screen.Rows();
-  const size_t pitch = kScreenColumns * kGlyphWidth;
+  const size_t pitch = static_cast<size_t>(kScreenColumns * cell_width);
   const size_t needed = pitch * static_cast<size_t>(rows * face.Height);
   if (pixels.size() < needed) pixels.resize(needed);
-  if (drawn_face_ != &face || drawn_rows_ != rows || drawn_phase_.Ice != phase.Ice) valid_ = false;
+  if (drawn_face_ != &face || drawn_rows_ != rows || drawn_cell_width_ != cell_width || drawn_phase_.Ice != phase.Ice) {
+    valid_ = false;
+  }
   const bool blink_turned = phase.BlinkingShown != drawn_phase_.BlinkingShown;
   const CursorState& cursor = screen.Cursor();
   const bool cursor_changed = cursor != drawn_cursor_ || phase.CursorShown != drawn_phase_.CursorShown;
@@ -36,8 +38,8 @@ PixelLines ChangedCellRenderer::Update(const ScreenBuffer& screen, const VgaFace
       if (!needs_drawing) continue;
       const int top = (row - 1) * face.Height;
       DrawCell(face, cell, phase, cursor_here ? &cursor : nullptr, kArgbPalette,
-               pixels.data() + static_cast<size_t>(top) * pitch + static_cast<size_t>((column - 1) * kGlyphWidth),
-               pitch);
+               pixels.data() + static_cast<size_t>(top) * pitch + static_cast<size_t>((column - 1) * cell_width),
+               pitch, cell_width);
       drawn_[index] = cell;
       lines.First = std::min(lines.First, top);
       lines.End = std::max(lines.End, top + face.Height);
@@ -47,6 +49,7 @@ PixelLines ChangedCellRenderer::Update(const ScreenBuffer& screen, const VgaFace
   drawn_phase_ = phase;
   drawn_face_ = &face;
   drawn_rows_ = rows;
+  drawn_cell_width_ = cell_width;
   valid_ = true;
   return lines;
 }

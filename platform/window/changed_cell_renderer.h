@@ -21,8 +21,9 @@ struct PixelLines {
 
 class ChangedCellRenderer {
  public:
-  // pixels holds at least 640 x (rows x face height) ARGB pixels, line after line (grown to that).
-  PixelLines Update(const ScreenBuffer& screen, const VgaFace& face, const RenderPhase& phase,
+  // pixels holds at least 80 cells of cell_width (8 or 9) x (rows x face height) ARGB pixels, line
+  // after line (grown to that).
+  PixelLines Update(const ScreenBuffer& screen, const VgaFace& face, int cell_width, const RenderPhase& phase,
                     std::vector<uint32_t>& pixels);
   void Invalidate() { valid_ = false; }
 
@@ -36,6 +37,7 @@ class ChangedCellRenderer {
   RenderPhase drawn_phase_{};
   const VgaFace* drawn_face_ = nullptr;
   int drawn_rows_ = 0;
+  int drawn_cell_width_ = 0;
   bool valid_ = false;
 };
 

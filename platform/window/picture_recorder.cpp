@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/disk/pack_place.h"
 #include "platform/message_text.h"
+#include "platform/window/picture_stretch.h"
 #include "platform/window/png_writer.h"
 
 namespace zarpo {
@@ -42,8 +45,8 @@ bool IsBlankRow(const Cell* cells) {
   });
 }
 
-PictureRecorder::PictureRecorder(const VgaFace& face, std::string output)
-    : face_(face), output_(std::move(output)) {
+PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output)
+    : fonts_(fonts), output_(std::move(output)) {
   into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
 }
 
@@ -60,12 +63,30 @@ const Cell* PictureRows::Row(size_t index) const {
   return &screen_.At(1, static_cast<int>(index - history_.Size()) + 1);
 }
 
-IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const RenderPhase& phase) {
+// A line of the stretched picture shows a line of the rows' drawing; the line it showed last is kept,
+// so that a line shown twice is drawn once and copied.
+IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const RenderPhase& phase,
+                             const FileLook& look) {
+  struct DrawnLine {
+    int Source = -1;
+    std::vector<uint8_t> Pixels;
+  };
+  const int cell_width = look.LetterSpacing > kGlyphWidth ? kGlyphWidth + 1 : kGlyphWidth;
+  const int drawn_lines = static_cast<int>(rows.Count()) * face.Height;
   IndexedPicture picture;
-  picture.Width = kScreenColumns * kGlyphWidth;
-  picture.Height = static_cast<int>(rows.Count()) * face.Height;
-  picture.FillLine = [&rows, &face, phase](int y, uint8_t* pixels) {
-    DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, y, face, phase, pixels);
+  picture.Width = kScreenColumns * cell_width;
+  picture.Height = StretchedLines(drawn_lines, cell_width, look.LegacyAspect);
+  auto last = std::make_shared<DrawnLine>();
+  last->Pixels.resize(static_cast<size_t>(picture.Width));
+  picture.FillLine = [&rows, &face, phase, cell_width, drawn_lines, shown_lines = picture.Height,
+                      last](int y, uint8_t* pixels) {
+    const int source = PictureLineOf(y, drawn_lines, shown_lines);
+    if (source != last->Source) {
+      DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, source, face, phase, last->Pixels.data(),
+                   cell_width);
+      last->Source = source;
+    }
+    std::memcpy(pixels, last->Pixels.data(), last->Pixels.size());
   };
   return picture;
 }
@@ -103,10 +124,10 @@ void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBu
   } else {
     const PictureRows rows(history, screen);
     RenderPhase phase;
-    phase.Ice = ice_;
+    phase.Ice = look_.Ice;
     if (history.Taken() > history.Size() || rows.Count() > kMaxPictureRows) {
       error = "not written: the picture is taller than " + std::to_string(kMaxPictureRows) + " rows";
-    } else if (!WritePngFile(path, PictureOfRows(rows, face_, phase), error)) {
+    } else if (!WritePngFile(path, PictureOfRows(rows, fonts_.ForRows(25, look_.CodePage), phase, look_), error)) {
       error = "cannot write " + MessageName(path) + ": " + error;
     } else {
       error.clear();

@@ -1,8 +1,9 @@
 #pragma once
 // The whole picture of each shown file, the way art is published: the rows that scrolled off the top
 // of the screen during the display (the platform's scroll history), in order, then the screen as the
-// file left it down to its last row that is not blank, in the 8x16 face, written as a PNG file. The
-// picture is drawn a pixel line at a time as it is encoded: what it holds is its rows as cells.
+// file left it down to its last row that is not blank, in the 8x16 face of the file's code page, in
+// cells of its letter spacing and stretched by its aspect, written as a PNG file. The picture is drawn
+// a pixel line at a time as it is encoded: what it holds is its rows as cells.
 
 #include <cstddef>
 #include <string>
@@ -15,7 +16,8 @@
 
 namespace zarpo {
 
-// The tallest picture written, in rows of cells (16,000,000 pixel lines in the 8x16 face).
+// The tallest picture written, in rows of cells (16,000,000 pixel lines in the 8x16 face, 21,600,000
+// stretched at 9 dots).
 constexpr size_t kMaxPictureRows = 1'000'000;
 
 // The rows of a shown file's picture: the history's rows, then the screen's rows down to its last one
@@ -35,16 +37,19 @@ class PictureRows {
   CellRow blank_{};
 };
 
-// The picture of the rows in the face, drawn a line at a time; the rows must outlive it.
-IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const RenderPhase& phase);
+// The picture of the rows in the face, in cells of the look's letter spacing and stretched by its
+// aspect, drawn a line at a time: each line of the rows' drawing is drawn once and written once or
+// twice. The rows must outlive it.
+IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const RenderPhase& phase,
+                             const FileLook& look = {});
 
 class PictureRecorder {
  public:
   // output names the PNG file, or, when it ends in "/" or is a directory, the directory that gets
   // NAME.png for each shown file NAME, and PACK/PATH.png for the member at PATH inside the pack PACK.
-  PictureRecorder(const VgaFace& face, std::string output);
+  PictureRecorder(const VgaFonts& fonts, std::string output);
 
-  void SetIce(bool ice) { ice_ = ice; }
+  void SetLook(const FileLook& look) { look_ = look; }
   // Writes the picture of the file just shown: the history of its display and the screen it left. A
   // file that cannot be written, or a picture taller than kMaxPictureRows: one line on standard error
   // naming it (program_name first), and Failed() from then on.
@@ -57,11 +62,11 @@ class PictureRecorder {
   std::string OutputPathFor(const std::string& shown_file_name);
 
  private:
-  const VgaFace& face_;
+  const VgaFonts& fonts_;
   std::string output_;
   bool into_directory_;
   int pictures_ = 0;
-  bool ice_ = false;
+  FileLook look_;
   bool failed_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/window/picture_stretch.h"
+
 namespace zarpo {
 
 namespace {
@@ -20,54 +22,83 @@ const std::array<uint64_t, 256> kBitMasks = [] {
   return masks;
 }();
 
-IndexedImage BlankImage(int rows, const VgaFace& face) {
+IndexedImage BlankImage(int rows, const VgaFace& face, int cell_width) {
   IndexedImage image;
-  image.Width = kScreenColumns * kGlyphWidth;
+  image.Width = kScreenColumns * cell_width;
   image.Height = rows * face.Height;
   image.Pixels.assign(static_cast<size_t>(image.Width) * static_cast<size_t>(image.Height), 0);
   return image;
 }
 
-uint8_t* CellCorner(IndexedImage& image, int column, int row, const VgaFace& face) {
+uint8_t* CellCorner(IndexedImage& image, int column, int row, const VgaFace& face, int cell_width) {
   return image.Pixels.data() + static_cast<size_t>((row - 1) * face.Height) * static_cast<size_t>(image.Width) +
-         static_cast<size_t>((column - 1) * kGlyphWidth);
+         static_cast<size_t>((column - 1) * cell_width);
 }
 
 }  // namespace
 
-IndexedImage RenderScreenImage(const ScreenBuffer& screen, const VgaFace& face, const RenderPhase& phase) {
-  IndexedImage image = BlankImage(screen.Rows(), face);
+IndexedImage RenderScreenImage(const ScreenBuffer& screen, const VgaFace& face, const RenderPhase& phase,
+                               int cell_width) {
+  IndexedImage image = BlankImage(screen.Rows(), face, cell_width);
   const CursorState& cursor = screen.Cursor();
   for (int row = 1; row <= screen.Rows(); ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const bool cursor_here = cursor.Visible && cursor.Column == column && cursor.Row == row;
       DrawCell(face, screen.At(column, row), phase, cursor_here ? &cursor : nullptr, kIndexPalette,
-               CellCorner(image, column, row, face), static_cast<size_t>(image.Width));
+               CellCorner(image, column, row, face, cell_width), static_cast<size_t>(image.Width), cell_width);
     }
   }
   return image;
 }
 
+// Eight dots of a cell at once from the glyph's mask; in 9-dot cells the 9th dot after them.
 void DrawRowsLine(const CellRowSource& row_at, int y, const VgaFace& face, const RenderPhase& phase,
-                  uint8_t* pixels) {
+                  uint8_t* pixels, int cell_width) {
   const Cell* cells = row_at(static_cast<size_t>(y / face.Height));
   const int line = y % face.Height;
+  const bool nine_dots = cell_width > kGlyphWidth;
   constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-  for (int column = 0; column < kScreenColumns; ++column, pixels += kGlyphWidth) {
-    const CellColours colours = ColoursOf(cells[column].Attribute, phase);
-    const uint64_t mask = kBitMasks[face.Glyph(cells[column].Character)[line]];
+  for (int column = 0; column < kScreenColumns; ++column, pixels += cell_width) {
+    const Cell& cell = cells[column];
+    const CellColours colours = ColoursOf(cell.Attribute, phase);
+    const uint8_t bits = face.Glyph(cell.Character)[line];
+    const uint64_t mask = kBitMasks[bits];
     const uint64_t eight = ((colours.Foreground * kEveryByte) & mask) | ((colours.Background * kEveryByte) & ~mask);
     std::memcpy(pixels, &eight, sizeof eight);
+    if (nine_dots) {
+      pixels[kGlyphWidth] =
+          RepeatsEighthDot(cell.Character) && (bits & 1) != 0 ? colours.Foreground : colours.Background;
+    }
   }
 }
 
-IndexedImage RenderRowsImage(const std::vector<CellRow>& rows, const VgaFace& face, const RenderPhase& phase) {
-  IndexedImage image = BlankImage(static_cast<int>(rows.size()), face);
+IndexedImage RenderRowsImage(const std::vector<CellRow>& rows, const VgaFace& face, const RenderPhase& phase,
+                             int cell_width) {
+  IndexedImage image = BlankImage(static_cast<int>(rows.size()), face, cell_width);
   const CellRowSource row_at = [&rows](size_t index) { return rows[index].data(); };
   for (int y = 0; y < image.Height; ++y) {
-    DrawRowsLine(row_at, y, face, phase, image.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.Width));
+    DrawRowsLine(row_at, y, face, phase,
+                 image.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.Width), cell_width);
   }
   return image;
+}
+
+IndexedImage StretchImage(const IndexedImage& image, int shown_lines) {
+  if (shown_lines <= image.Height) return image;
+  IndexedImage shown;
+  shown.Width = image.Width;
+  shown.Height = shown_lines;
+  shown.Pixels.resize(static_cast<size_t>(shown.Width) * static_cast<size_t>(shown_lines));
+  StretchPictureLines(image.Pixels.data(), image.Height, shown.Pixels.data(), shown_lines,
+                      static_cast<size_t>(image.Width), 0, image.Height);
+  return shown;
+}
+
+IndexedImage RenderShownScreen(const ScreenBuffer& screen, const VgaFonts& fonts, const FileLook& look,
+                               const RenderPhase& phase) {
+  const IndexedImage image =
+      RenderScreenImage(screen, fonts.ForRows(screen.Rows(), look.CodePage), phase, look.LetterSpacing);
+  return StretchImage(image, ShownScreenLines(image.Height, look));
 }
 
 }  // namespace zarpo

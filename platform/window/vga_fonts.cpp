@@ -95,7 +95,70 @@ bool BuildCodePageFace(const std::string& directory, int height, const PsfFont& 
   return true;
 }
 
+// Where the font shows a character: at position when its table says so or it has no table (its
+// glyphs then stand in the code page's order), else at the first glyph whose table names it.
+std::optional<int> GlyphShowing(const PsfFont& font, char32_t character, int position) {
+  if (!font.HasUnicodeTable()) return position;
+  const auto shows = [&](int index) {
+    const std::vector<char32_t>& codes = font.Codes[static_cast<size_t>(index)];
+    return std::find(codes.begin(), codes.end(), character) != codes.end();
+  };
+  if (shows(position)) return position;
+  for (int index = 0; index < font.GlyphCount; ++index) {
+    if (shows(index)) return index;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<VgaFace> LoadCodePageFace(const std::string& directory, int code_page, int height,
+                                        std::string& error) {
+  const CodePageCharacter character_of = CodePageTable(code_page);
+  if (character_of == nullptr) {
+    error = "no font for code page " + std::to_string(code_page);
+    return std::nullopt;
+  }
+  const std::string path = directory + "/cp" + std::to_string(code_page) + "-8x" + std::to_string(height) + ".psf.gz";
+  std::optional<PsfFont> font = ReadFont(path, height, error);
+  if (!font) return std::nullopt;
+  VgaFace face;
+  face.Height = height;
+  for (int character = 0; character < 128; ++character) CopyGlyph(*font, character, face, character);
+  for (int character = 128; character < 256; ++character) {
+    const char32_t wanted = character_of(static_cast<uint8_t>(character));
+    // A byte that the code page leaves unassigned keeps whatever the font draws there.
+    const std::optional<int> index = wanted == 0 ? character : GlyphShowing(*font, wanted, character);
+    if (!index) {
+      error = path + " has no glyph for byte " + std::to_string(character) + " of code page " +
+              std::to_string(code_page);
+      return std::nullopt;
+    }
+    CopyGlyph(*font, *index, face, character);
+  }
+  return face;
+}
+
+const std::optional<VgaFace>& VgaFonts::CodePageFace(int code_page, int height) const {
+  const auto key = std::make_pair(code_page, height);
+  auto found = code_page_faces_.find(key);
+  if (found == code_page_faces_.end()) {
+    std::string error;
+    found = code_page_faces_.emplace(key, LoadCodePageFace(Directory, code_page, height, error)).first;
+  }
+  return found->second;
+}
+
+const VgaFace& VgaFonts::ForRows(int rows, int code_page) const {
+  const VgaFace& usual = ForRows(rows);
+  if (code_page == 437) return usual;
+  const std::optional<VgaFace>& face = CodePageFace(code_page, usual.Height);
+  return face ? *face : usual;
+}
+
+bool VgaFonts::HasFace(int code_page, int height) const {
+  return code_page == 437 || CodePageFace(code_page, height).has_value();
+}
 
 std::optional<VgaFonts> LoadVgaFonts(const std::string& directory, std::string& error) {
   const std::string table_path = directory + "/" + kTableFace;
@@ -106,6 +169,7 @@ std::optional<VgaFonts> LoadVgaFonts(const std::string& directory, std::string& 
     return std::nullopt;
   }
   VgaFonts fonts;
+  fonts.Directory = directory;
   fonts.Face16.Height = 16;
   for (int character = 0; character < 256; ++character) CopyGlyph(*table_face, character, fonts.Face16, character);
   if (!BuildCodePageFace(directory, 14, *table_face, fonts.Face14, error) ||

@@ -16,15 +16,13 @@ namespace zarpo {
 
 namespace {
 
-constexpr int kPictureWidth = 640;
-constexpr int kPictureHeight = 400;
 constexpr int kBreakExitCode = 128 + SIGINT;  // as a run ended by Ctrl-C in a terminal
 constexpr int kLostDisplayExitCode = 1;
 constexpr uint32_t kBlack = 0;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
-constexpr int kEgaPictureHeight = 350;  // the 43-row mode keeps the EGA's 350 lines
+constexpr int kWidestPicture = kScreenColumns * 9;
 
-int PictureHeightFor(int rows) { return rows == 43 ? kEgaPictureHeight : kPictureHeight; }
+int PictureLinesFor(int rows) { return rows == 43 ? kEgaScreenLines : kScreenLines; }
 
 int64_t MonotonicNowUs() {
   timespec now{};
@@ -70,32 +68,36 @@ RenderPhase PhaseAt(int64_t now_us, bool ice) {
   return phase;
 }
 
-SDL_Rect LetterboxRect(int output_width, int output_height) {
-  const int scale = std::min(output_width / kPictureWidth, output_height / kPictureHeight);
-  int width = kPictureWidth * scale, height = kPictureHeight * scale;
+SDL_Rect LetterboxRect(int output_width, int output_height, int picture_width, int picture_height) {
+  const int scale = std::min(output_width / picture_width, output_height / picture_height);
+  int width = picture_width * scale, height = picture_height * scale;
   if (scale < 1) {
     // Too small for the picture at its size: as large as the shape allows.
-    width = std::min(output_width, output_height * kPictureWidth / kPictureHeight);
-    height = width * kPictureHeight / kPictureWidth;
+    width = std::min(output_width, output_height * picture_width / picture_height);
+    height = width * picture_height / picture_width;
   }
   return SDL_Rect{(output_width - width) / 2, (output_height - height) / 2, width, height};
+}
+
+SDL_Point ShownPictureSize(int rows, const FileLook& look) {
+  return SDL_Point{kScreenColumns * look.LetterSpacing, ShownScreenLines(PictureLinesFor(rows), look)};
 }
 
 // --- Opening and closing ------------------------------------------------------------------------
 
 std::unique_ptr<WindowBackend> WindowBackend::Start(const VgaFonts& fonts, int scale, const std::string& title,
-                                                    std::string& error) {
+                                                    std::string& error, const FileLook& opening_look) {
   if (!HasDisplay()) {
     error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
     return nullptr;
   }
   std::unique_ptr<WindowBackend> backend(new WindowBackend(fonts));
   backend->program_name_ = title;
-  if (!backend->Open(scale, title, error)) return nullptr;
+  if (!backend->Open(scale, title, error, opening_look)) return nullptr;
   return backend;
 }
 
-bool WindowBackend::Open(int scale, const std::string& title, std::string& error) {
+bool WindowBackend::Open(int scale, const std::string& title, std::string& error, const FileLook& opening_look) {
   if (!sdl_.Load(error)) return false;
   sdl_.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (const char* driver = NamedVideoDriver()) sdl_.SetHint(SDL_HINT_VIDEODRIVER, driver);
@@ -114,11 +116,14 @@ bool WindowBackend::Open(int scale, const std::string& title, std::string& error
     Shutdown();
     return false;
   }
-  if (scale <= 0) scale = FittingScale();
-  window_ = sdl_.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kPictureWidth * scale, kPictureHeight * scale, SDL_WINDOW_RESIZABLE);
-  pixels_.assign(static_cast<size_t>(kPictureWidth) * kPictureHeight, kBlack);
-  if (window_ == nullptr || !TakePictureHeight(kPictureHeight) || sdl_.GetWindowSurface(window_) == nullptr) {
+  const SDL_Point opening = ShownPictureSize(25, opening_look);
+  if (scale <= 0) scale = FittingScale(opening);
+  window_ = sdl_.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.x * scale,
+                              opening.y * scale, SDL_WINDOW_RESIZABLE);
+  pixels_.assign(static_cast<size_t>(kWidestPicture) * kScreenLines, kBlack);
+  look_ = opening_look;
+  if (window_ == nullptr || !TakePictureShape(opening.x, kScreenLines, opening.y) ||
+      sdl_.GetWindowSurface(window_) == nullptr) {
     error = std::string("cannot open a window: ") + sdl_.GetError();
     Shutdown();
     return false;
@@ -131,22 +136,33 @@ bool WindowBackend::Open(int scale, const std::string& title, std::string& error
   return true;
 }
 
-int WindowBackend::FittingScale() const {
+int WindowBackend::FittingScale(SDL_Point picture) const {
   SDL_Rect usable{};
   if (sdl_.GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return std::max(1, std::min(usable.w / kPictureWidth, usable.h / kPictureHeight));
+  return std::max(1, std::min(usable.w / picture.x, usable.h / picture.y));
 }
 
-// The picture as the card puts it out: 400 lines, or 350 in the 43-row mode, over the pixels.
-bool WindowBackend::TakePictureHeight(int height) {
+// The picture as the card puts it out (640 or 720 wide; 400 lines, or 350 in the 43-row mode) over
+// the pixels, or, when its lines are stretched, the stretched lines.
+bool WindowBackend::TakePictureShape(int width, int lines, int shown_lines) {
   if (picture_ != nullptr) sdl_.FreeSurface(picture_);
   std::fill(pixels_.begin(), pixels_.end(), kBlack);
-  picture_ = sdl_.CreateRGBSurfaceWithFormatFrom(pixels_.data(), kPictureWidth, height, 32,
-                                                 kPictureWidth * static_cast<int>(sizeof(uint32_t)),
+  uint32_t* shown = pixels_.data();
+  if (shown_lines != lines) {
+    stretched_.assign(static_cast<size_t>(width) * static_cast<size_t>(shown_lines), kBlack);
+    shown = stretched_.data();
+  }
+  picture_ = sdl_.CreateRGBSurfaceWithFormatFrom(shown, width, shown_lines, 32, width * static_cast<int>(sizeof(uint32_t)),
                                                  SDL_PIXELFORMAT_RGB888);
-  picture_height_ = picture_ != nullptr ? height : 0;
+  picture_width_ = width;
+  picture_lines_ = lines;
+  shown_lines_ = picture_ != nullptr ? shown_lines : 0;
   cells_.Invalidate();
   return picture_ != nullptr;
+}
+
+SDL_Rect WindowBackend::ShownRect(int output_width, int output_height) const {
+  return LetterboxRect(output_width, output_height, std::max(1, picture_width_), std::max(1, shown_lines_));
 }
 
 WindowBackend::~WindowBackend() { Shutdown(); }
@@ -181,18 +197,35 @@ void WindowBackend::Present(const ScreenView& view) {
 
 void WindowBackend::DrawFrame() {
   const int rows = shown_.Rows();
-  const int height = PictureHeightFor(rows);
-  if (height != picture_height_ && !TakePictureHeight(height)) return;
-  shown_phase_ = PhaseAt(NowUs(), ice_);
+  const int width = kScreenColumns * look_.LetterSpacing;
+  const int lines = PictureLinesFor(rows);
+  const int shown_lines = ShownScreenLines(lines, look_);
+  const bool new_shape = width != picture_width_ || lines != picture_lines_ || shown_lines != shown_lines_;
+  if (new_shape && !TakePictureShape(width, lines, shown_lines)) return;
+  look_changed_ = false;
+  shown_phase_ = PhaseAt(NowUs(), look_.Ice);
   shows_blinking_ = ShowsBlinking();
-  const PixelLines lines = cells_.Update(shown_, fonts_.ForRows(rows), shown_phase_, pixels_);
-  if (!lines.Empty()) ShowLines(lines.First, lines.End);
+  const VgaFace& face = fonts_.ForRows(rows, look_.CodePage);
+  const PixelLines drawn = cells_.Update(shown_, face, look_.LetterSpacing, shown_phase_, pixels_);
+  if (drawn.Empty()) return;
+  int first = drawn.First, end = drawn.End;
+  if (shown_lines != lines) {
+    // The stretch is the last step: the changed lines of the card's picture into the shown lines.
+    StretchPictureLines(pixels_.data(), lines, stretched_.data(), shown_lines, static_cast<size_t>(width), first, end);
+    first = FirstShownLineOf(first, lines, shown_lines);
+    end = FirstShownLineOf(end, lines, shown_lines);
+  }
+  if (new_shape) {
+    Redisplay();  // the borders move with the shape
+  } else {
+    ShowLines(first, end);
+  }
 }
 
 void WindowBackend::Redisplay() {
   SDL_Surface* surface = window_ != nullptr ? sdl_.GetWindowSurface(window_) : nullptr;
   if (surface == nullptr || picture_ == nullptr) return;
-  SDL_Rect target = LetterboxRect(surface->w, surface->h);
+  SDL_Rect target = ShownRect(surface->w, surface->h);
   sdl_.FillRect(surface, nullptr, 0);
   sdl_.UpperBlitScaled(picture_, nullptr, surface, &target);
   sdl_.UpdateWindowSurface(window_);
@@ -203,15 +236,15 @@ void WindowBackend::Redisplay() {
 void WindowBackend::ShowLines(int first, int end) {
   SDL_Surface* surface = sdl_.GetWindowSurface(window_);
   if (surface == nullptr) return;
-  const SDL_Rect target = LetterboxRect(surface->w, surface->h);
-  const int scale = target.w / kPictureWidth;
-  if (scale < 1 || target.w != kPictureWidth * scale || picture_height_ != kPictureHeight) {
+  const SDL_Rect target = ShownRect(surface->w, surface->h);
+  const int scale = target.w / picture_width_;
+  if (scale < 1 || target.w != picture_width_ * scale || target.h != shown_lines_ * scale) {
     SDL_Rect whole = target;
     sdl_.UpperBlitScaled(picture_, nullptr, surface, &whole);
     SendRects(surface, &target, 1);
     return;
   }
-  SDL_Rect source{0, first, kPictureWidth, end - first};
+  SDL_Rect source{0, first, picture_width_, end - first};
   SDL_Rect lines{target.x, target.y + first * scale, target.w, (end - first) * scale};
   const SDL_Rect sent = lines;
   sdl_.UpperBlitScaled(picture_, &source, surface, &lines);
@@ -224,8 +257,8 @@ void WindowBackend::SendRects(SDL_Surface* surface, const SDL_Rect* rects, int c
 
 void WindowBackend::RefreshBlinking() {
   if (!presented_) return;
-  const RenderPhase phase = PhaseAt(NowUs(), ice_);
-  if (phase != shown_phase_) DrawFrame();
+  const RenderPhase phase = PhaseAt(NowUs(), look_.Ice);
+  if (phase != shown_phase_ || look_changed_) DrawFrame();
 }
 
 // The next time the picture changes by itself: the cursor's phase where the cursor shows, else the
@@ -243,15 +276,16 @@ int64_t WindowBackend::NextPhaseChangeUs(int64_t now_us) const {
 }
 
 bool WindowBackend::ShowsBlinking() const {
-  if (ice_) return false;
+  if (look_.Ice) return false;
   const auto& cells = shown_.Cells();
   return std::any_of(cells.begin(), cells.begin() + shown_.Rows() * kScreenColumns,
                      [](const Cell& cell) { return (cell.Attribute & 0x80) != 0; });
 }
 
-void WindowBackend::SetIceColours(bool ice) {
-  ice_ = ice;
-  if (presented_) DrawFrame();
+void WindowBackend::SetFileLook(const FileLook& look) {
+  if (look == look_) return;
+  look_ = look;
+  look_changed_ = true;
 }
 
 void WindowBackend::Bell() { sdl_.FlashWindow(window_, SDL_FLASH_BRIEFLY); }
@@ -355,7 +389,7 @@ void WindowBackend::TakeEvent(const SDL_Event& event) {
 void WindowBackend::TakeMotion(int x_pixels, int y_pixels) {
   int window_width = 0, window_height = 0;
   sdl_.GetWindowSize(window_, &window_width, &window_height);
-  const SDL_Rect shown = LetterboxRect(window_width, window_height);
+  const SDL_Rect shown = ShownRect(window_width, window_height);
   const int cell_width = std::max(1, shown.w / kScreenColumns);
   const int cell_height = std::max(1, shown.h / std::max(1, shown_.Rows()));
   motion_x_ += x_pixels;

@@ -17,7 +17,8 @@ namespace zarpo {
 // DisplayBackend: a Backend with NowUs, SetBeforeBreakExit and Shutdown.
 template <typename DisplayBackend>
 int RunOnDisplay(DisplayBackend& display, const std::string& program_name, const std::vector<std::string>& arguments,
-                 const ProgramBody& body, BlinkChoice blink, LineFeedChoice line_feed = LineFeedChoice::Auto) {
+                 const ProgramBody& body, const LookChoices& look,
+                 LineFeedChoice line_feed = LineFeedChoice::Auto) {
   std::unique_ptr<Speaker> speaker = OpenSpeaker([&display] { return display.NowUs(); });
   display.SetBeforeBreakExit([&speaker] { speaker.reset(); });
   Platform platform(display, *speaker);
@@ -28,7 +29,7 @@ int RunOnDisplay(DisplayBackend& display, const std::string& program_name, const
     std::exit(2);
   });
   Viewer viewer(platform);
-  viewer.SetBlinkChoice(blink);
+  viewer.SetLookChoices(look);
   viewer.SetLineFeedChoice(line_feed);
   const int code = body(platform, viewer, arguments);
   platform.PresentNow();

@@ -29,8 +29,8 @@ std::vector<SearchEntry> SortedMatches(DirectorySearch& search, const std::strin
   return matches;
 }
 
-void AddPackRoot(const std::string& pack, std::vector<FilespecMatch>& found) {
-  DirectorySearch search;
+void AddPackRoot(const std::string& pack, std::vector<FilespecMatch>& found, PackShelf* shelf) {
+  DirectorySearch search(shelf);
   const std::vector<SearchEntry> members = SortedMatches(search, pack + "/*.ANS", FileAttribute::Archive);
   if (IsPackProblem(search.PackResult())) {
     found.push_back({pack, search.PackResult()});
@@ -41,9 +41,9 @@ void AddPackRoot(const std::string& pack, std::vector<FilespecMatch>& found) {
 
 }  // namespace
 
-std::vector<FilespecMatch> MatchFilespec(const std::string& filespec) {
+std::vector<FilespecMatch> MatchFilespec(const std::string& filespec, PackShelf* shelf) {
   std::vector<FilespecMatch> found;
-  DirectorySearch search;
+  DirectorySearch search(shelf);
   const std::vector<SearchEntry> matches = SortedMatches(search, filespec, kFilesAndPacks);
   if (IsPackProblem(search.PackResult())) {
     std::string pack = DirectoryPartOf(filespec);
@@ -54,7 +54,7 @@ std::vector<FilespecMatch> MatchFilespec(const std::string& filespec) {
   const std::string directory = DirectoryPartOf(filespec);
   for (const SearchEntry& match : matches) {
     if (match.IsPack) {
-      AddPackRoot(directory + match.Name, found);
+      AddPackRoot(directory + match.Name, found, shelf);
     } else {
       found.push_back({directory + match.Name, PackPlaceResult::Found});
     }

@@ -16,6 +16,7 @@ struct FilespecMatch {
   PackPlaceResult Problem = PackPlaceResult::Found;
 };
 
-std::vector<FilespecMatch> MatchFilespec(const std::string& filespec);
+// shelf keeps the packs read, for the opening of their members that follows (none: not kept).
+std::vector<FilespecMatch> MatchFilespec(const std::string& filespec, PackShelf* shelf = nullptr);
 
 }  // namespace zarpo

@@ -29,12 +29,12 @@ constexpr LongOption kLongOptions[] = {
      }},
     {"ice", "", "iCE colours for every file: the blink bit is a bright background",
      [](LongOptions& options, std::string_view) {
-       options.Blink = BlinkChoice::Ice;
+       options.Look.Blink = BlinkChoice::Ice;
        return true;
      }},
     {"blink", "", "the blink bit blinks for every file, whatever its SAUCE record asks",
      [](LongOptions& options, std::string_view) {
-       options.Blink = BlinkChoice::Blink;
+       options.Look.Blink = BlinkChoice::Blink;
        return true;
      }},
     {"line-feed", "pc|newline|auto",
@@ -50,11 +50,28 @@ constexpr LongOption kLongOptions[] = {
      [](LongOptions& options, std::string_view) { return options.Info = true; }},
     {"window", "", "show the screen in a desktop window, as a VGA card did",
      [](LongOptions& options, std::string_view) { return options.Window = true; }},
-    {"scale", "1-8", "the window's size in whole multiples of 640x400 (the largest that fits)",
+    {"scale", "1-8", "the window's size in whole multiples of the picture (the largest that fits)",
      [](LongOptions& options, std::string_view value) {
        if (value.size() != 1 || value[0] < '1' || value[0] > '8') return false;
        options.Scale = value[0] - '0';
        return true;
+     }},
+    {"letter-spacing", "8|9", "cells 8 or 9 dots wide for every file in the window and the PNGs",
+     [](LongOptions& options, std::string_view value) {
+       if (value != "8" && value != "9") return false;
+       options.Look.Spacing = value == "9" ? SpacingChoice::Nine : SpacingChoice::Eight;
+       return true;
+     }},
+    {"aspect", "square|dos", "square pixels, or stretched to a 4:3 monitor as on DOS, for every file",
+     [](LongOptions& options, std::string_view value) {
+       if (value != "square" && value != "dos") return false;
+       options.Look.Aspect = value == "dos" ? AspectChoice::Dos : AspectChoice::Square;
+       return true;
+     }},
+    {"font", "NAME", "a SAUCE font name (\"IBM VGA 866\") for every file in the window and the PNGs",
+     [](LongOptions& options, std::string_view value) {
+       options.Look.Font = value;
+       return !value.empty();
      }},
     {"png", "OUT", "write each file's whole picture as a PNG: OUT, or OUT/NAME.png for several",
      [](LongOptions& options, std::string_view value) {

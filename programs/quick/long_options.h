@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/file_look.h"
 #include "engine/line_feed.h"
-#include "engine/sauce.h"
 #include "platform/terminal/palette_choice.h"
 
 namespace zarpo {
@@ -18,10 +18,10 @@ struct LongOptions {
   bool Version = false;
   bool Info = false;  // print the SAUCE records of the named files instead of showing them
   PaletteChoice Palette = PaletteChoice::Automatic;
-  BlinkChoice Blink = BlinkChoice::AsFileAsks;
+  LookChoices Look;     // the iCE choice, letter spacing, aspect and font for every file
   LineFeedChoice LineFeed = LineFeedChoice::Auto;
   bool Window = false;  // show the screen in a desktop window
-  int Scale = 0;        // the window's size in whole multiples of 640x400; 0: the largest that fits
+  int Scale = 0;        // the window's size in whole multiples of the picture; 0: the largest that fits
   std::string Png;      // not empty: write each file's picture as a PNG there instead of showing it
 };
 

@@ -12,11 +12,11 @@ namespace zarpo {
 
 namespace {
 
-// The headless back end, with the iCE choice passed on to the pictures.
+// The headless back end, with each file's look passed on to the pictures.
 class PictureBackend : public HeadlessBackend {
  public:
   explicit PictureBackend(PictureRecorder& recorder) : recorder_(recorder) {}
-  void SetIceColours(bool ice) override { recorder_.SetIce(ice); }
+  void SetFileLook(const FileLook& look) override { recorder_.SetLook(look); }
 
  private:
   PictureRecorder& recorder_;
@@ -42,14 +42,14 @@ std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arg
 
 int RunPicturesToPng(const std::string& program_name, const std::string& output,
                      const std::vector<std::string>& arguments, const ProgramBody& body,
-                     BlinkChoice blink, const std::string& font_directory, LineFeedChoice line_feed) {
+                     const LookChoices& look, const std::string& font_directory, LineFeedChoice line_feed) {
   std::string error;
   const std::optional<VgaFonts> fonts = LoadVgaFonts(font_directory, error);
   if (!fonts) {
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;
   }
-  PictureRecorder recorder(fonts->Face16, output);
+  PictureRecorder recorder(*fonts, output);
   PictureBackend backend(recorder);
   backend.SetLogTones(false);
   Platform platform(backend, backend);
@@ -60,7 +60,7 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
     std::exit(2);
   });
   Viewer viewer(platform);
-  viewer.SetBlinkChoice(blink);
+  viewer.SetLookChoices(look);
   viewer.SetLineFeedChoice(line_feed);
   // A member of a pack is named as the pack stores it, so that its picture's folders are the pack's.
   const auto shown_name = [&viewer] {

@@ -19,7 +19,7 @@ std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arg
 // are missing.
 int RunPicturesToPng(const std::string& program_name, const std::string& output,
                      const std::vector<std::string>& arguments, const ProgramBody& body,
-                     BlinkChoice blink, const std::string& font_directory,
+                     const LookChoices& look, const std::string& font_directory,
                      LineFeedChoice line_feed = LineFeedChoice::Auto);
 
 }  // namespace zarpo

@@ -49,18 +49,23 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     std::printf("%s %s\n", program_name.c_str(), ZARPO_VERSION);
     return 0;
   }
-  if (options.Info) return PrintSauceInfo(line.Arguments, stdout, stderr, options.LineFeed);
+  if (options.Info) {
+    VgaFonts fonts;  // only the code pages' faces, each read when first asked about
+    fonts.Directory = kConsoleFontDirectory;
+    return PrintSauceInfo(line.Arguments, stdout, stderr, options.LineFeed, options.Look,
+                          [&fonts](int code_page, int height) { return fonts.HasFace(code_page, height); });
+  }
   if (!options.Png.empty()) {
     // Only the quick viewer comes to an end by itself; a slide show and a pick list wait for the user.
     if (program != Program::Quick) {
       std::fprintf(stderr, "%s: --png is an option of zarpoq only\n", program_name.c_str());
       return kRefusedCommandLine;
     }
-    return RunPicturesToPng(program_name, options.Png, line.Arguments, body, options.Blink,
+    return RunPicturesToPng(program_name, options.Png, line.Arguments, body, options.Look,
                             kConsoleFontDirectory, options.LineFeed);
   }
   if (options.Window) {
-    return RunInWindow(program_name, options.Scale, line.Arguments, body, options.Blink, kConsoleFontDirectory,
+    return RunInWindow(program_name, options.Scale, line.Arguments, body, options.Look, kConsoleFontDirectory,
                        options.LineFeed);
   }
 
@@ -70,7 +75,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;
   }
-  return RunOnDisplay(*terminal, program_name, line.Arguments, body, options.Blink, options.LineFeed);
+  return RunOnDisplay(*terminal, program_name, line.Arguments, body, options.Look, options.LineFeed);
 }
 
 }  // namespace zarpo

@@ -44,7 +44,7 @@ class QuickViewer {
       return;
     }
     const std::string filespec = CompleteFilespec(argument);
-    const std::vector<FilespecMatch> matches = MatchFilespec(filespec);
+    const std::vector<FilespecMatch> matches = MatchFilespec(filespec, &viewer_.Packs());
     if (matches.empty()) {
       platform_.ConsoleWrite("\a\a");
       platform_.ConsoleWriteLine("Filespec Not Found -- " + ToScreenText(filespec));

@@ -8,6 +8,8 @@
 #include "programs/quick/filespec_matches.h"
 #include "programs/quick/quick_viewer.h"
 #include "platform/message_text.h"
+#include "platform/screen.h"
+#include "platform/window/picture_stretch.h"
 #include "programs/quick/view_options.h"
 
 namespace zarpo {
@@ -52,11 +54,55 @@ std::string FlagsText(const SauceRecord& record) {
   return text;
 }
 
+std::string ReasonText(LookReason reason, std::string_view option) {
+  switch (reason) {
+    case LookReason::Record:
+      return "as the record asks";
+    case LookReason::Option:
+      return "as " + std::string(option) + " says";
+    case LookReason::Default:
+      break;
+  }
+  return "the default";
+}
+
+std::string SpacingText(const LookDecision& decision) {
+  return std::to_string(decision.Look.LetterSpacing) + "-dot cells, " +
+         std::to_string(kScreenColumns * decision.Look.LetterSpacing) + " pixels wide (" +
+         ReasonText(decision.Spacing, "--letter-spacing") + ")";
+}
+
+std::string AspectText(const LookDecision& decision) {
+  const std::string shape = decision.Look.LegacyAspect
+                                ? "stretched to 4:3, 400 lines shown as " +
+                                      std::to_string(StretchedLines(kScreenLines, decision.Look.LetterSpacing, true))
+                                : "square pixels";
+  return shape + " (" + ReasonText(decision.Aspect, "--aspect") + ")";
+}
+
+// The font's code page and where it came from; a code page whose faces are missing is drawn in code
+// page 437, and one whose 8x8 face alone is missing only in the 43- and 50-row modes.
+std::string FontText(const LookDecision& decision, const FaceAvailable& available) {
+  if (decision.Font == LookReason::Default) return "code page 437 (the default)";
+  const std::string name = decision.Font == LookReason::Record ? "the record's " + MessageCp437(decision.FontName)
+                                                                : "--font=" + MessageName(decision.FontName);
+  const std::optional<int> named = CodePageOfFontName(decision.FontName);
+  if (!named) return "code page 437 (" + name + " is not a PC font)";
+  const int code_page = *named;
+  const std::string page = "code page " + std::to_string(code_page);
+  if (code_page == 437 || !available) return page + " (" + name + ")";
+  const bool has16 = available(code_page, 16), has8 = available(code_page, 8);
+  if (!has16 && !has8) return "code page 437 (" + name + ": the " + page + " font is not available)";
+  if (!has16) return page + " in 43 and 50 rows, code page 437 in 25 (" + name + ": its 8x16 font is not available)";
+  if (!has8) return page + " in 25 rows, code page 437 in 43 and 50 (" + name + ": its 8x8 font is not available)";
+  return page + " (" + name + ")";
+}
+
 // The files that one argument names: its matches when it holds wildcards or names a pack, else itself.
-std::vector<FilespecMatch> NamedFiles(const std::string& argument) {
+std::vector<FilespecMatch> NamedFiles(const std::string& argument, PackShelf& shelf) {
   const bool names_pack = IsPackName(argument) && !PathEntersPack(argument);
   if (argument.find_first_of("*?") == std::string::npos && !names_pack) return {{argument}};
-  std::vector<FilespecMatch> matches = MatchFilespec(argument);
+  std::vector<FilespecMatch> matches = MatchFilespec(argument, &shelf);
   if (matches.empty()) matches.push_back({argument});  // reported as not found
   return matches;
 }
@@ -76,6 +122,13 @@ const char* OpenFailureText(BlockFile::OpenResult result) {
 }
 
 }  // namespace
+
+std::string LookInfoText(const std::optional<SauceRecord>& record, const LookChoices& choices,
+                         const FaceAvailable& available) {
+  const LookDecision decision = DecideFileLook(choices, record);
+  return Line("Spacing", SpacingText(decision)) + Line("Aspect", AspectText(decision)) +
+         Line("Font used", FontText(decision, available));
+}
 
 std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord>& record) {
   const std::string shown_name = MessageName(name);
@@ -97,11 +150,12 @@ std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord
 }
 
 int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* errors,
-                   LineFeedChoice line_feed) {
+                   LineFeedChoice line_feed, const LookChoices& choices, const FaceAvailable& available) {
   int code = 0;
+  PackShelf shelf;  // a pack read for its matches is not read again for each member
   for (const std::string& argument : arguments) {
     if (IsSwitch(argument)) continue;
-    for (const FilespecMatch& match : NamedFiles(argument)) {
+    for (const FilespecMatch& match : NamedFiles(argument, shelf)) {
       if (match.Problem != PackPlaceResult::Found) {
         std::fprintf(errors, "%s: %s\n", MessageName(match.Path).c_str(), PackProblemText(match.Problem).c_str());
         code = 1;
@@ -110,7 +164,7 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, st
       const bool standard_input = match.Path == kStandardInputArgument;
       const std::string name = standard_input ? kStandardInputName : match.Path;
       BlockFile file;
-      const BlockFile::OpenResult opened = standard_input ? file.OpenStandardInput() : file.Open(name);
+      const BlockFile::OpenResult opened = standard_input ? file.OpenStandardInput() : file.Open(name, &shelf);
       if (opened != BlockFile::OpenResult::Opened) {
         std::fprintf(errors, "%s: %s\n", MessageName(name).c_str(), OpenFailureText(opened));
         code = 1;
@@ -120,7 +174,8 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, st
       if (record) file.EndAt(record->Start);
       const LineFeedRule rule = ChooseLineFeedRule(line_feed, file);
       file.Close();
-      const std::string text = SauceInfoText(name, record) + Line("Line feed", LineFeedRuleText(line_feed, rule));
+      const std::string text = SauceInfoText(name, record) + Line("Line feed", LineFeedRuleText(line_feed, rule)) +
+                               LookInfoText(record, choices, available);
       std::fwrite(text.data(), 1, text.size(), out);
     }
   }

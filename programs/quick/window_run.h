@@ -7,10 +7,10 @@
 
 namespace zarpo {
 
-// Runs the program body in a window (scale 0: the largest whole multiple of 640x400 that fits).
+// Runs the program body in a window (scale 0: the largest whole multiple of the picture that fits).
 // Without a display or fonts: one line on standard error, and 1.
 int RunInWindow(const std::string& program_name, int scale, const std::vector<std::string>& arguments,
-                const ProgramBody& body, BlinkChoice blink,
+                const ProgramBody& body, const LookChoices& look,
                 const std::string& font_directory, LineFeedChoice line_feed = LineFeedChoice::Auto);
 
 }  // namespace zarpo

@@ -4,6 +4,7 @@ without a terminal, --png of a pack's members under the pack's name and --png an
 
 import io
 import os
+import pty
 import shutil
 import subprocess
 import sys
@@ -116,6 +117,22 @@ class PacksAndPipesWithoutATerminal(unittest.TestCase):
                              for root, _, names in os.walk(directory) for name in names if name.endswith(".png"))
             self.assertEqual(written, ["out/acid-0796.zip/ABS.ANS.png", "out/acid-0796.zip/LOGO.ANS.png",
                                        "out/acid-0796.zip/SUB/DEEP/X.ANS.png", "out/acid-0796.zip/UP.ANS.png"])
+
+    def test_without_a_controlling_terminal_a_display_is_refused_in_one_line(self):
+        with temp_dir() as directory:
+            with open(os.path.join(directory, "art.ans"), "wb") as out:
+                out.write(ART)
+            leader, follower = pty.openpty()
+            try:
+                # Standard output a terminal, standard input a pipe, and a session of its own: no /dev/tty.
+                result = subprocess.run([ZARPOQ, "-"], cwd=directory, input=ART, stdout=follower,
+                                        stderr=subprocess.PIPE, start_new_session=True, timeout=60)
+            finally:
+                os.close(leader)
+                os.close(follower)
+            self.assertEqual(result.returncode, 1)
+            self.assertEqual(len(result.stderr.decode().splitlines()), 1, result.stderr)
+            self.assertIn("controlling terminal", result.stderr.decode())
 
     def test_a_pipe_is_one_file_named_stdin_for_png_and_info(self):
         with temp_dir() as directory:

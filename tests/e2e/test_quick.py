@@ -83,6 +83,25 @@ class QuickViewerInTerminal(unittest.TestCase):
                 self.assertEqual(modes, ["0", "1", "0"], "normal screen, cursor shown, no mouse mode")
                 self.assertIn("slowly", term.history(), "the last screen is left above the prompt")
 
+    def test_the_window_look_options_change_nothing_in_the_terminal(self):
+        # A file that asks for 9-dot cells, the legacy aspect and the Cyrillic font: the terminal draws
+        # it in the user's font, byte 0x80 as code page 437's C with cedilla, with the options or without.
+        art = b"\x1b[1;33;44m\x80\xc4\xc4\xdb look"
+        record = (b"SAUCE00" + b"look".ljust(35) + bytes(40) + b"20260101" + len(art).to_bytes(4, "little")
+                  + bytes([1, 1]) + (80).to_bytes(2, "little") + (25).to_bytes(2, "little") + bytes(4)
+                  + bytes([0, 1 | 2 << 1 | 1 << 3]) + b"IBM VGA 866".ljust(22, b"\0"))
+        with temp_dir() as directory:
+            write_art(directory, "look.ans", art + b"\x1a" + record)
+            screens = []
+            for options in ([], ["--letter-spacing=9", "--aspect=dos", "--font=IBM VGA 866"]):
+                with TmuxSession([ZARPOQ] + options + ["look.ans", "/M"], cwd=directory) as term:
+                    lines = term.wait_for("Press any key!")
+                    self.assertTrue(lines[0].startswith("Ç──█ look"), lines[0])
+                    screens.append(term.screen_with_colours())
+                    term.keys("Escape")
+                    self.assertEqual(term.wait_exit(), 0)
+            self.assertEqual(screens[0], screens[1])
+
     def test_usage_screen_without_arguments(self):
         with TmuxSession([ZARPOQ]) as term:
             self.assertEqual(term.wait_exit(), 0)

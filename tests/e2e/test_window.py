@@ -44,12 +44,16 @@ def reference_images(directory, *arguments):
     return [read_png(prefix + "-cursor-on.png")[2], read_png(prefix + "-cursor-off.png")[2]]
 
 
-def wait_for_picture(display, window, directory, references, timeout=10.0):
-    """Waits until a screenshot of the window equals one of the references; returns the last one."""
+def wait_for_picture(display, window, directory, references, timeout=10.0, size=(640, 400), inside=None):
+    """Waits until a screenshot of the window (size) equals one of the references; returns the last one.
+    inside: (left, top, width, height) of the picture in the window, when it is letterboxed."""
     deadline = time.time() + timeout
     while True:
         width, height, rows = display.screenshot(window, directory)
-        if (width, height) == (640, 400) and rows in references:
+        if inside is not None and (width, height) == size:
+            left, top, picture_width, picture_height = inside
+            rows = [line[left * 3:(left + picture_width) * 3] for line in rows[top:top + picture_height]]
+        if (width, height) == size and rows in references:
             return rows
         if time.time() > deadline:
             wrong = sum(line != expected for line, expected in zip(rows, references[0]))
@@ -66,6 +70,15 @@ def final_screen_references(directory):
     with open(path, "wb") as art:
         art.write(data.replace(b"\x05", b"", 1))
     return reference_images(directory, path, "/M")
+
+
+def with_sauce(data, flags, font=b"IBM VGA"):
+    """Art with a SAUCE record of the ANSi type: its flags byte and font name."""
+    record = (b"SAUCE00" + b"look".ljust(35) + b"".ljust(40) + b"20260101" + len(data).to_bytes(4, "little")
+              + bytes([1, 1]) + (80).to_bytes(2, "little") + (25).to_bytes(2, "little") + bytes(4)
+              + bytes([0, flags]) + font.ljust(22, b"\0"))
+    assert len(record) == 128
+    return data + b"\x1a" + record
 
 
 def letterboxed(rows, left, top, scale):
@@ -121,6 +134,47 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
         program = self.start(SAMPLE, "/M", "/C")
         window = self.display.window_of("zarpoq", program)
         wait_for_picture(self.display, window, self.directory, condensed)
+        program.kill()
+        program.wait()
+
+    def test_nine_dot_cells_stretched_to_a_4_by_3_monitor_then_a_square_file_in_the_same_window(self):
+        # A file that asks for 9-dot cells and the legacy aspect, with frames of line-drawing glyphs
+        # whose 9th dots join; then a file without a record, letterboxed in the same window.
+        frame = (b"\x1b[1;33;44m\xda" + b"\xc4" * 30 + b"\xbf\x1b[0m  \xb3 \xdb\xdf\xdc A\r\n"
+                 b"\x1b[32m\xc0" + b"\xc4" * 30 + b"\xd9\x1b[5;31m blink\r\n")
+        nine = os.path.join(self.directory, "nine.ans")
+        with open(nine, "wb") as art:
+            art.write(with_sauce(frame * 6, flags=2 << 1 | 1 << 3))
+        square = os.path.join(self.directory, "square.ans")
+        with open(square, "wb") as art:
+            art.write(frame * 3)
+        stretched = reference_images(self.directory, nine, "/M")
+        self.assertEqual(len(stretched[1]), 540)
+        self.assertEqual(len(stretched[1][0]), 720 * 3)
+        program = self.start(nine, square, "/M")
+        window = self.display.window_of("zarpoq", program)
+        # The window opened at 640x400, the shape of no option; made as large as the stretched
+        # picture, it shows it pixel for pixel.
+        self.display.run("xdotool", "windowsize", window, "720", "540")
+        wait_for_picture(self.display, window, self.directory, stretched, size=(720, 540))
+        plain = reference_images(self.directory, square, "/M")
+        self.display.keys(window, "space")
+        rows = wait_for_picture(self.display, window, self.directory, plain, size=(720, 540),
+                                inside=(40, 70, 640, 400))
+        self.assertEqual(len(rows), 400)
+        _, _, shot = self.display.screenshot(window, self.directory)
+        self.assertEqual({pixel(shot, x, y) for x, y in [(0, 0), (39, 300), (680, 300), (300, 69), (300, 470)]},
+                         {(0, 0, 0)}, "black borders")
+        self.display.keys(window, "Escape")
+        _, errors = program.communicate(timeout=10)
+        self.assertEqual(program.returncode, 0, errors)
+
+    def test_the_options_open_the_window_in_their_shape(self):
+        program = self.spawn([ZARPOQ, "--window", "--letter-spacing=9", "--aspect=dos", SAMPLE, "/M"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = self.display.window_of("zarpoq", program)
+        geometry = self.display.run("xdotool", "getwindowgeometry", window).stdout
+        self.assertIn("Geometry: 720x540", geometry, "once 720x540 on a 1600x1000 display")
         program.kill()
         program.wait()
 
@@ -191,6 +245,36 @@ class WindowOnAVirtualDisplay(unittest.TestCase):
             columns += (code & 0x7F) - 64
             rows += ((code >> 7) & 0x7F) - 64
         self.assertEqual((columns, rows), (5, -2), codes)
+
+    def test_the_wheel_scrolls_the_picture_back_over_the_rows_that_png_writes(self):
+        long_art = write_lines(self.directory, "long.ans", 70)  # 46 rows scroll off the screen
+        png = os.path.join(self.directory, "long.png")
+        subprocess.run([ZARPOQ, "--png=" + png, long_art], check=True, cwd=REPO, stdin=subprocess.DEVNULL)
+        picture = read_png(png)[2]
+        program = self.start(long_art, "/M")
+        window = self.display.window_of("zarpoq", program)
+        wait_for_picture(self.display, window, self.directory, reference_images(self.directory, long_art))
+        self.display.run("xdotool", "mousemove", "--window", window, "320", "200")
+
+        def shows_rows_from(first_row):
+            deadline = time.time() + 10
+            while True:
+                rows = self.display.screenshot(window, self.directory)[2]
+                if rows[:24 * 16] == picture[first_row * 16:(first_row + 24) * 16]:
+                    return rows
+                if time.time() > deadline:
+                    raise AssertionError(f"the window does not show the picture from its row {first_row + 1}")
+                time.sleep(0.1)
+
+        for _ in range(20):  # 16 steps of three rows reach the top
+            self.display.run("xdotool", "click", "4")
+        rows = shows_rows_from(0)
+        self.assertEqual(pixel(rows, 639, 399), (0, 0, 170), "the status line stays")
+        self.display.run("xdotool", "click", "5")
+        shows_rows_from(3)
+        self.display.keys(window, "Escape")
+        out, errors = program.communicate(timeout=10)
+        self.assertEqual(program.returncode, 0, errors)
 
     def test_closing_the_window_ends_the_run(self):
         program = self.start(SAMPLE, "/M")

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   for (const bool cursor_shown : {true, false}) {
     zarpo::RenderPhase phase;
     phase.CursorShown = cursor_shown;
-    const zarpo::IndexedImage image = zarpo::RenderScreenImage(screen, fonts->ForRows(screen.Rows()), phase);
+    const zarpo::IndexedImage image = zarpo::RenderShownScreen(screen, *fonts, backend.LookAtFirstWait(), phase);
     const std::string path = std::string(argv[1]) + (cursor_shown ? "-cursor-on.png" : "-cursor-off.png");
     if (!zarpo::WritePngFile(path, image, error)) {
       std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());

@@ -1,0 +1,47 @@
+#pragma once
+// How a shown file is drawn by a VGA card: the iCE choice, the letter spacing, the aspect and the
+// font, each as the file's SAUCE record asks unless the user chose for every file. Only back ends that
+// draw the card's pixels (the window, the pictures) show the last three.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/sauce.h"
+#include "platform/backend.h"
+
+namespace zarpo {
+
+enum class SpacingChoice { AsFileAsks, Eight, Nine };
+enum class AspectChoice { AsFileAsks, Square, Dos };
+
+// The user's choices for every file shown.
+struct LookChoices {
+  BlinkChoice Blink = BlinkChoice::AsFileAsks;
+  SpacingChoice Spacing = SpacingChoice::AsFileAsks;
+  AspectChoice Aspect = AspectChoice::AsFileAsks;
+  std::string Font;  // a SAUCE font name for every file; empty: the font that each file's record names
+};
+
+// Where a setting of the look came from.
+enum class LookReason { Default, Record, Option };
+
+struct LookDecision {
+  FileLook Look;
+  LookReason Spacing = LookReason::Default;
+  LookReason Aspect = LookReason::Default;
+  LookReason Font = LookReason::Default;
+  std::string FontName;  // the name that decided the font (the record's or the option's)
+};
+
+// The letter spacing that the record asks for (8 or 9), when it asks for one.
+std::optional<int> AsksForLetterSpacing(const SauceRecord& record);
+// Whether the record asks for the legacy aspect (true) or square pixels (false), when it asks.
+std::optional<bool> AsksForLegacyAspect(const SauceRecord& record);
+// The code page of a PC font name ("IBM VGA", "IBM VGA 866", "IBM EGA43 850", ...); nothing for any
+// other name (an Amiga or C64 font, say). A name without a number is code page 437.
+std::optional<int> CodePageOfFontName(std::string_view name);
+
+LookDecision DecideFileLook(const LookChoices& choices, const std::optional<SauceRecord>& record);
+
+}  // namespace zarpo

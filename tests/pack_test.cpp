@@ -21,6 +21,8 @@
 #include "platform/disk/pack_names.h"
 #include "programs/quick/filespec_matches.h"
 #include "programs/quick/quick_viewer.h"
+#include "programs/quick/sauce_info.h"
+#include "sauce_bytes.h"
 #include "test_support.h"
 
 namespace zarpo {
@@ -415,6 +417,31 @@ TEST(PackFilespecs, TheQuickViewerReportsWhatCannotBeReadForAWhileAndShowsTheRes
   EXPECT_EQ(rig.Row(2), "File: " + rig.dir.Path() + "bad.zip : DAMAGED PACK");
   EXPECT_EQ(rig.Row(20), "art from the pack");
   EXPECT_GE(rig.platform.NowMs() - start_ms, 6000);
+}
+
+TEST(PackFilespecs, InfoReadsRecordsInsidePacksAndNamesWhatCannotBeRead) {
+  TempDir dir;
+  RecordFields fields;
+  fields.Title = "Inside the Pack";
+  dir.Write("acid-0796.zip", MakePack("zip", {{"ART.ANS", ArtWithSauce("art", fields)}, {"PLAIN.ANS", "plain"}}));
+  dir.Write("locked.zip", MakePack("zip", {{"SECRET.ANS", "hidden art"}}, "password"));
+  dir.Write("bad.zip", "no pack");
+  std::FILE* out = std::tmpfile();
+  std::FILE* errors = std::tmpfile();
+  const int code = PrintSauceInfo({dir.Path() + "acid-0796.zip", dir.Path() + "locked.zip/secret.ans", dir.Path() + "bad.zip"},
+                                  out, errors);
+  const auto contents = [](std::FILE* file) {
+    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
+    return text;
+  };
+  const std::string shown = contents(out);
+  EXPECT_EQ(shown.rfind(dir.Path() + "acid-0796.zip/ART.ANS\n  Title:      Inside the Pack\n", 0), 0u) << shown;
+  EXPECT_NE(shown.find(dir.Path() + "acid-0796.zip/PLAIN.ANS: no SAUCE record\n"), std::string::npos) << shown;
+  EXPECT_EQ(contents(errors), dir.Path() + "locked.zip/secret.ans: encrypted\n" + dir.Path() + "bad.zip: damaged pack\n");
+  EXPECT_EQ(code, 1);
 }
 
 }  // namespace

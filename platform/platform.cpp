@@ -339,15 +339,23 @@ void Platform::PauseMs(long long milliseconds) {
 }
 
 // A wait that wakes for the input that arrives meanwhile: the wheel scrolls the picture at once;
-// every other event waits in the queue for the reads after the wait, as it would have arrived.
+// every other event waits in the queue for the reads after the wait, as it would have arrived. Once
+// a key has come the wait ends with its time (and the scroll-back with it), so the rest is slept.
 void Platform::SleepTakingWheel(int64_t deadline_us) {
   while (backend_.NowUs() < deadline_us) {
     KeyQueue arrived;
     backend_.PollInput(arrived, true, deadline_us);
+    bool key_came = false;
     for (const uint16_t code : arrived) {
-      if (!TakeWheel(code)) keys_.push_back(code);
+      if (TakeWheel(code)) continue;
+      keys_.push_back(code);
+      key_came = key_came || !IsMouseCode(code);
     }
     PresentNow();
+    if (key_came) {
+      backend_.SleepUntilUs(deadline_us);
+      return;
+    }
   }
 }
 

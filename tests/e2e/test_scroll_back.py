@@ -76,6 +76,28 @@ class WheelInTerminal(unittest.TestCase):
                 self.assertIn(expected_row(60)[0][0] + expected_row(60)[1][0], history)
                 self.assertIn("ZARPO Quick 2.0", history, "the live screen came back for the banner")
 
+    def test_a_paced_picture_that_scrolls_as_it_is_drawn_comes_out_whole(self):
+        # Every line that scrolls the screen moves the rows on the terminal, which draws them.
+        def short_line(line):
+            return (f"line {line}", (line * 5) % 8, (line + 3) % 8)
+        art = b"".join(f"\x1b[3{fg};4{bg}m{text}\x1b[0m\r\n".encode()
+                       for text, fg, bg in map(short_line, range(1, LINES + 1)))
+        with temp_dir() as directory:
+            with open(os.path.join(directory, "short.ans"), "wb") as picture:
+                picture.write(art)
+            with TmuxSession([ZARPOQ, "short.ans", "/M", "/S19200"], cwd=directory) as term:
+                term.wait_for("Press any key!")
+                cells = term.cells()
+                for row in range(24):
+                    text, fg, bg = short_line(37 + row)
+                    expected = [(glyph, VGA_256[ANSI_TO_PC[bg]], VGA_256[ANSI_TO_PC[fg]]) for glyph in text]
+                    expected = [(" ", VGA_256[ANSI_TO_PC[bg]], None) if glyph == " " else (glyph, back, fore)
+                                for glyph, back, fore in expected]
+                    self.assertEqual(cells[row], expected + [(" ", VGA_256[0], None)] * (80 - len(text)),
+                                     f"row {row + 1}")
+                term.keys("x")
+                self.assertEqual(term.wait_exit(), 0)
+
     def test_the_wheel_at_the_question_and_the_countdown(self):
         with temp_dir() as directory:
             with open(os.path.join(directory, "dense.ans"), "wb") as art:

@@ -1,11 +1,15 @@
 // Packs as read-only directories: the name rules, listings through the directory search, members
 // read whole into memory, packs inside packs, and damaged, encrypted and inflating packs.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser_rig.h"
@@ -17,6 +21,8 @@
 #include "platform/disk/pack_names.h"
 #include "programs/quick/filespec_matches.h"
 #include "programs/quick/quick_viewer.h"
+#include "programs/quick/sauce_info.h"
+#include "sauce_bytes.h"
 #include "test_support.h"
 
 namespace zarpo {
@@ -158,6 +164,41 @@ TEST(Packs, APackInsideAPackOpensAndOneInsideThatIsAFile) {
   EXPECT_EQ(inner[2].Attributes, kFile);
   EXPECT_FALSE(inner[2].IsPack);
   EXPECT_TRUE(rig.List("acid-0796.zip/INNER.ZIP/DEEP.ZIP/*.*").empty());
+}
+
+// Standard input is read whole from a pipe or a file, within the limit; a terminal is not read.
+TEST(StandardInput, IsReadWholeFromAFileOrAPipeButNotFromATerminal) {
+  TempDir dir;
+  const int saved_input = dup(STDIN_FILENO);
+  auto from = [&](int descriptor) {
+    dup2(descriptor, STDIN_FILENO);
+    close(descriptor);
+    BlockFile file;
+    const BlockFile::OpenResult opened = file.OpenStandardInput();
+    std::string bytes(file.Size(), '\0');
+    size_t got = 0;
+    if (opened == BlockFile::OpenResult::Opened) file.Read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), got);
+    dup2(saved_input, STDIN_FILENO);
+    return std::make_pair(opened, bytes);
+  };
+  const std::string art = "\x1b[1;31mpiped art\r\n";
+  EXPECT_EQ(from(open(dir.Write("in.ans", art).c_str(), O_RDONLY)), std::make_pair(BlockFile::OpenResult::Opened, art));
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  ASSERT_EQ(write(pipe_ends[1], art.data(), art.size()), static_cast<ssize_t>(art.size()));
+  close(pipe_ends[1]);
+  EXPECT_EQ(from(pipe_ends[0]), std::make_pair(BlockFile::OpenResult::Opened, art));
+  const int leader = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(leader, 0);
+  ASSERT_EQ(grantpt(leader), 0);
+  ASSERT_EQ(unlockpt(leader), 0);
+  EXPECT_EQ(from(open(ptsname(leader), O_RDWR | O_NOCTTY)).first, BlockFile::OpenResult::NotRegular);
+  close(leader);
+  // Past the limit: refused, and nothing kept.
+  const std::string big = dir.Path() + "big";
+  { std::ofstream(big, std::ios::binary) << std::string(kMemberLimitBytes + 1, 'x'); }
+  EXPECT_EQ(from(open(big.c_str(), O_RDONLY)).first, BlockFile::OpenResult::TooLarge);
+  close(saved_input);
 }
 
 TEST(Packs, AShelfReadsAPackOnceAndAgainWhenItChanged) {
@@ -376,6 +417,31 @@ TEST(PackFilespecs, TheQuickViewerReportsWhatCannotBeReadForAWhileAndShowsTheRes
   EXPECT_EQ(rig.Row(2), "File: " + rig.dir.Path() + "bad.zip : DAMAGED PACK");
   EXPECT_EQ(rig.Row(20), "art from the pack");
   EXPECT_GE(rig.platform.NowMs() - start_ms, 6000);
+}
+
+TEST(PackFilespecs, InfoReadsRecordsInsidePacksAndNamesWhatCannotBeRead) {
+  TempDir dir;
+  RecordFields fields;
+  fields.Title = "Inside the Pack";
+  dir.Write("acid-0796.zip", MakePack("zip", {{"ART.ANS", ArtWithSauce("art", fields)}, {"PLAIN.ANS", "plain"}}));
+  dir.Write("locked.zip", MakePack("zip", {{"SECRET.ANS", "hidden art"}}, "password"));
+  dir.Write("bad.zip", "no pack");
+  std::FILE* out = std::tmpfile();
+  std::FILE* errors = std::tmpfile();
+  const int code = PrintSauceInfo({dir.Path() + "acid-0796.zip", dir.Path() + "locked.zip/secret.ans", dir.Path() + "bad.zip"},
+                                  out, errors);
+  const auto contents = [](std::FILE* file) {
+    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
+    return text;
+  };
+  const std::string shown = contents(out);
+  EXPECT_EQ(shown.rfind(dir.Path() + "acid-0796.zip/ART.ANS\n  Title:      Inside the Pack\n", 0), 0u) << shown;
+  EXPECT_NE(shown.find(dir.Path() + "acid-0796.zip/PLAIN.ANS: no SAUCE record\n"), std::string::npos) << shown;
+  EXPECT_EQ(contents(errors), dir.Path() + "locked.zip/secret.ans: encrypted\n" + dir.Path() + "bad.zip: damaged pack\n");
+  EXPECT_EQ(code, 1);
 }
 
 }  // namespace

@@ -69,6 +69,9 @@ BlockFile::OpenResult BlockFile::OpenPackMember(const std::string& path, PackShe
 
 BlockFile::OpenResult BlockFile::OpenStandardInput() {
   Close();
+  // A terminal is a device, not a file: read to its end it would take the keys of the display
+  // (which never end) for the file.
+  if (isatty(STDIN_FILENO) != 0) return OpenResult::NotRegular;
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kReadAheadBytes);
   uint8_t* block = buffer_.get();
   for (;;) {

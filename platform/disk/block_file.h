@@ -30,7 +30,8 @@ class BlockFile {
   // The name is resolved without regard to case. A member of a pack is found through shelf when one
   // is given (a pack read for a listing is not read again to open its member).
   OpenResult Open(const std::string& path, PackShelf* shelf = nullptr);
-  // Standard input, read to its end (TooLarge past the limit, Refused on a read error).
+  // Standard input, read to its end (TooLarge past the limit, Refused on a read error, NotRegular
+  // when it is a terminal).
   OpenResult OpenStandardInput();
   bool IsOpen() const { return descriptor_ >= 0 || in_memory_; }
   void Close();

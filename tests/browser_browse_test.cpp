@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <utility>
+
 #include "browser_rig.h"
 
 namespace zarpo {
@@ -302,6 +307,78 @@ TEST(BrowserBrowse, AFileDeletedAfterItsViewStaysListedAndIsReportedMissing) {
   }
   EXPECT_TRUE(reported) << "picked again under its old name, the viewer reports it, and the report is seen";
   EXPECT_EQ(rig.outcome, BrowseOutcome::Escaped);
+}
+
+// The directory changes right after its listing is read, before the pick: what is shown is the
+// picked name alone (a "*" or "?" in it is no pattern), resolved without regard to case, and a picked
+// name that no longer opens is reported as missing while the browse goes on.
+TEST(BrowserBrowse, ADirectoryChangedAfterItsListingShowsOnlyThePickedName) {
+  namespace fs = std::filesystem;
+  struct Case {
+    std::string What;
+    std::vector<std::pair<std::string, std::string>> Files;  // name, text; the first is picked
+    std::function<void(const std::string& dir)> Change;
+    std::string Shown;   // the view's first row, or
+    std::string Report;  // the report of a missing file
+  };
+  const Case cases[] = {
+      {"removed", {{"gone.ans", "GONE"}}, [](const std::string& dir) { fs::remove(dir + "gone.ans"); }, "",
+       "gone.ans : NOT FOUND"},
+      {"renamed to another case", {{"Case.ans", "CASED"}},
+       [](const std::string& dir) { fs::rename(dir + "Case.ans", dir + "CASE.ANS"); }, "CASED", ""},
+      {"a name with a star removed beside a name it would match", {{"*.ans", "STAR"}, {"a.ans", "OTHER"}},
+       [](const std::string& dir) { fs::remove(dir + "*.ans"); }, "", "*.ans : NOT FOUND"},
+      {"names added beside a name with a question mark", {{"?.ans", "QUESTION"}},
+       [](const std::string& dir) {
+         std::ofstream(dir + "b.ans") << "OTHER";
+         std::ofstream(dir + "Q.ANS") << "OTHER";
+       },
+       "QUESTION", ""},
+      {"replaced by a directory", {{"dir.ans", "FILE"}},
+       [](const std::string& dir) {
+         fs::remove(dir + "dir.ans");
+         fs::create_directory(dir + "dir.ans");
+       },
+       "", "dir.ans : NOT FOUND"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    BrowseRig rig;
+    for (const auto& [name, text] : c.Files) rig.dir.Write(name, "\x1b[2J" + text);
+    bool changed = false;
+    rig.browser.FindMatches = [&](const std::string& filespec, uint8_t attributes, bool directories_only,
+                                  PackShelf* packs) {
+      std::vector<SearchEntry> matches = SearchMatches(filespec, attributes, directories_only, packs);
+      if (!directories_only && !changed) {
+        changed = true;
+        c.Change(rig.dir.Path());
+      }
+      return matches;
+    };
+    Frames frames;
+    frames.Watch(rig);
+    // Down past "..", the pick, a key at "Press any key!" or at the report, Escape out of the list.
+    rig.Keys({ExtendedKey(Scan::Down), 13, ' ', 27});
+    rig.Browse();
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(rig.outcome, BrowseOutcome::Escaped);
+    EXPECT_FALSE(frames.AnyRowStartsWith("OTHER")) << "no other file is shown";
+    if (c.Shown.empty()) {
+      EXPECT_FALSE(frames.AnyRowStartsWith(c.Files.front().second));
+    } else {
+      EXPECT_TRUE(frames.AnyRowStartsWith(c.Shown));
+    }
+    bool reported = false;
+    for (const auto& frame : frames.All) {
+      for (int row = 1; row <= 25; ++row) {
+        if (!c.Report.empty() && ScreenRowText(frame.second, row).find(c.Report) != std::string::npos) {
+          reported = true;
+        }
+      }
+    }
+    EXPECT_EQ(reported, !c.Report.empty());
+    EXPECT_EQ(rig.backend.IdleReads(), 0) << "every key was used as planned";
+  }
 }
 
 TEST(BrowserBrowse, OutcomesOfFailures) {

@@ -49,6 +49,7 @@ class Changer:
         self.directory = os.fsencode(directory)
         self.rng = rng
         self.operations = 0
+        self.done = {"added": 0, "removed": 0, "renamed": 0, "rewritten": 0, "subdirectories": 0, "bursts": 0}
 
     def path(self, name):
         return os.path.join(self.directory, name)
@@ -67,6 +68,7 @@ class Changer:
             if roll < 0.35 and len(names) < MOST_ENTRIES:
                 with open(self.path(new_name(rng)), "wb") as out:
                     out.write(art(rng))
+                self.done["added"] += 1
             elif roll < 0.55 and names:
                 victim = self.path(rng.choice(names))
                 if os.path.isdir(victim):
@@ -75,22 +77,27 @@ class Changer:
                     os.rmdir(victim)
                 else:
                     os.remove(victim)
+                self.done["removed"] += 1
             elif roll < 0.8 and names:
                 old = rng.choice(names)
                 new = other_case(old) if rng.random() < 0.4 else new_name(rng)
                 os.rename(self.path(old), self.path(new))
+                self.done["renamed"] += 1
             elif roll < 0.9 and names:
                 target = self.path(rng.choice(names))
                 if os.path.isfile(target):
                     with open(target, "wb") as out:
                         out.write(art(rng))
+                    self.done["rewritten"] += 1
             elif roll < 0.97:
                 sub = self.path(b"dir" + str(rng.randint(0, 9)).encode())
                 os.makedirs(sub, exist_ok=True)
                 with open(os.path.join(sub, b"inner.ans"), "wb") as out:
                     out.write(art(rng))
+                self.done["subdirectories"] += 1
             else:
                 self.burst()
+                self.done["bursts"] += 1
         except OSError:
             pass  # a name the file system refuses, or one the other steps already took away
         self.operations += 1
@@ -122,7 +129,8 @@ def main():
             changer.step()
             time.sleep(changer.rng.random() * 0.02)
     finally:
-        print(f"operations {changer.operations}", flush=True)
+        done = ", ".join(f"{kind} {count}" for kind, count in changer.done.items())
+        print(f"operations {changer.operations} ({done}; the rest refused or raced)", flush=True)
 
 
 if __name__ == "__main__":

@@ -131,8 +131,9 @@ double TimeRun(const std::vector<std::string>& argv) {
   return MillisecondsSince(start);
 }
 
-// Context switches of every thread of the process so far.
-long ContextSwitches(pid_t pid) {
+// The wake-ups of every thread of the process so far: its voluntary context switches, one for each
+// sleep it ended (a preemption by other work on the machine is no wake-up).
+long WakeUps(pid_t pid) {
   long total = 0;
   const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
   std::error_code error;
@@ -140,7 +141,7 @@ long ContextSwitches(pid_t pid) {
     std::ifstream status(task.path() / "status");
     std::string line;
     while (std::getline(status, line)) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
         total += std::stol(line.substr(line.find(':') + 1));
       }
     }
@@ -232,10 +233,10 @@ void IdleAtPrompt(benchmark::State& state) {
     TerminalChild child({ZARPO_QUICK_VIEWER, files.Tuned()});
     if (!child.Started() || !child.ReadUntil(kPrompt, 10'000)) break;
     child.ReadFor(kSettleMs);
-    const long before = ContextSwitches(child.Pid());
+    const long before = WakeUps(child.Pid());
     const auto start = Clock::now();
     child.ReadFor(kMeasureMs);
-    const long after = ContextSwitches(child.Pid());
+    const long after = WakeUps(child.Pid());
     per_second = static_cast<double>(after - before) / (MillisecondsSince(start) / 1000);
     threads = ThreadCount(child.Pid());
     child.Type("x");

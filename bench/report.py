@@ -238,6 +238,27 @@ def browser(results):
     return lines
 
 
+def bytes_table(cases, title, heading, label, key):
+    """Prints a table of the bytes of each picture against a full repaint in each colour mode, and
+    returns the worst ratio of the two."""
+    print(f"\n{title} (bytes the terminal back end writes, in each colour mode)")
+    width = len(label) + 11
+    print(f"  {heading:<28}" + "".join(f"{mode + ' ' + label:>{width}}{'repaint':>9}" for mode in COLOUR_MODES))
+    worst = None
+    for picture in sorted({case.split("/", 1)[1] for case in cases}):
+        row = f"  {picture:<28}"
+        for mode in COLOUR_MODES:
+            run = cases.get(f"{mode}/{picture}")
+            if not run:
+                row += f"{'':>{width + 9}}"
+                continue
+            row += f"{run[key]:>{width}.0f}{run['repaint_bytes']:>9.0f}"
+            ratio = run[key] / run["repaint_bytes"]
+            worst = ratio if worst is None else max(worst, ratio)
+        print(row)
+    return worst
+
+
 SCROLL_VIEW_TARGET = "<= 0.50 x the full repaint, dense picture, 256 colours"
 
 
@@ -248,20 +269,7 @@ def scroll_view(results):
     dense = cases.get("256/generated/dense_colour")
     if not dense:
         return [("scroll_view_bytes", "not measured", SCROLL_VIEW_TARGET, False)]
-    print("\nOne step of the wheel at the final wait (bytes the terminal back end writes, in each colour mode)")
-    print(f"  {'picture':<28}" + "".join(f"{mode + ' step':>15}{'repaint':>9}" for mode in COLOUR_MODES))
-    worst = None
-    for picture in sorted({case.split("/", 1)[1] for case in cases}):
-        row = f"  {picture:<28}"
-        for mode in COLOUR_MODES:
-            run = cases.get(f"{mode}/{picture}")
-            if not run:
-                row += f"{'':>24}"
-                continue
-            row += f"{run['step_bytes']:>15.0f}{run['repaint_bytes']:>9.0f}"
-            ratio = run["step_bytes"] / run["repaint_bytes"]
-            worst = ratio if worst is None else max(worst, ratio)
-        print(row)
+    worst = bytes_table(cases, "One step of the wheel at the final wait", "picture", "step", "step_bytes")
     print(f"  worst step / repaint, every picture and colour mode: {worst:.3f}")
     ratio = dense["step_bytes"] / dense["repaint_bytes"]
     return [("scroll_view_bytes", f"{ratio:.3f}", SCROLL_VIEW_TARGET, ratio <= 0.5)]
@@ -272,18 +280,7 @@ def list_return(results):
     cases = by_case(results, "list_return/")
     if not cases:
         return []
-    print("\nBack from a view to the list (bytes the terminal back end writes, in each colour mode)")
-    print(f"  {'picture viewed':<28}" + "".join(f"{mode + ' restore':>18}{'repaint':>9}" for mode in COLOUR_MODES))
-    worst = None
-    for picture in sorted({case.split("/", 1)[1] for case in cases}):
-        row = f"  {picture:<28}"
-        for mode in COLOUR_MODES:
-            run = cases.get(f"{mode}/{picture}")
-            if run:
-                row += f"{run['restore_bytes']:>18.0f}{run['repaint_bytes']:>9.0f}"
-                ratio = run["restore_bytes"] / run["repaint_bytes"]
-                worst = ratio if worst is None else max(worst, ratio)
-        print(row)
+    worst = bytes_table(cases, "Back from a view to the list", "picture viewed", "restore", "restore_bytes")
     return [("list_return_bytes", f"{worst:.3f}", "<= 1.00 x the full repaint, worst picture and colour mode",
              worst <= 1.0)]
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Wake-ups a second of `zarpoq --window` waiting at its final "Press any key!" on a virtual display
-(Xvfb), over a picture without blinking cells: the context switches of all its threads over a few
-seconds, after it has settled. Writes the figure as a benchmark result (JSON) for report.py.
+(Xvfb), over a picture without blinking cells: the voluntary context switches of all its threads
+over a few seconds, after it has settled. Writes the figure as a benchmark result (JSON) for report.py.
 
     window_idle.py ZARPOQ OUTPUT.json"""
 
@@ -19,12 +19,14 @@ from virtual_display import VirtualDisplay  # noqa: E402
 SETTLE_S, MEASURE_S = 2.0, 5.0
 
 
-def context_switches(pid):
+def wake_ups(pid):
     total = 0
     for task in os.listdir(f"/proc/{pid}/task"):
         with open(f"/proc/{pid}/task/{task}/status") as status:
             for line in status:
-                if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                # Each wake-up ends a sleep the thread chose: a voluntary switch. A thread that other
+                # work on the machine preempts while it runs switches involuntarily, without waking.
+                if line.startswith("voluntary_ctxt_switches:"):
                     total += int(line.split()[1])
     return total
 
@@ -41,9 +43,9 @@ def measure(zarpoq, directory):
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         display.window_of("zarpoq", program)
         time.sleep(SETTLE_S)
-        before, start = context_switches(program.pid), time.monotonic()
+        before, start = wake_ups(program.pid), time.monotonic()
         time.sleep(MEASURE_S)
-        after, elapsed = context_switches(program.pid), time.monotonic() - start
+        after, elapsed = wake_ups(program.pid), time.monotonic() - start
         threads = len(os.listdir(f"/proc/{program.pid}/task"))
         return (after - before) / elapsed, threads
     finally:

@@ -19,7 +19,7 @@ struct PackEntrySpec {
   long long ModifiedSeconds = 946684800;  // 2000-01-01
 };
 
-// format: "zip", "tar", "7zip"; a passphrase encrypts every member (zip only); unicode_names
+// format: "zip", "tar", "tgz" (a tar through gzip), "7zip"; a passphrase encrypts every member (zip only); unicode_names
 // stores the names as UTF-8 with the Unicode flag (zip only).
 inline std::string MakePack(std::string_view format, const std::vector<PackEntrySpec>& entries,
                             const char* passphrase = nullptr, bool unicode_names = false) {
@@ -33,6 +33,7 @@ inline std::string MakePack(std::string_view format, const std::vector<PackEntry
     archive_write_set_format_7zip(writer);
   } else {
     archive_write_set_format_pax_restricted(writer);
+    if (format == "tgz") archive_write_add_filter_gzip(writer);
   }
   if (unicode_names) archive_write_set_options(writer, "zip:hdrcharset=UTF-8");
   if (passphrase != nullptr) {
@@ -102,7 +103,8 @@ struct NamedPack {
 };
 
 // The small packs of the tests, one of each kind: the art pack above, code page and Unicode names,
-// an encrypted member, a pack cut short, a tar and a 7z, and a member that inflates a thousandfold.
+// an encrypted member, a pack cut short, a tar, a compressed tar and a 7z, and a member that
+// inflates a thousandfold.
 // The fuzz target on packs starts from these too.
 inline std::vector<NamedPack> SmallPacks() {
   const std::string two = MakePack("zip", {{"ONE.ANS", std::string(3000, 'a')}, {"TWO.ANS", std::string(3000, 'b')}});
@@ -113,6 +115,7 @@ inline std::vector<NamedPack> SmallPacks() {
       {"locked.zip", MakePack("zip", {{"SECRET.ANS", "hidden art"}}, "password")},
       {"cut.zip", two.substr(0, two.size() / 2)},
       {"t.tar", MakePack("tar", {{"SUB/T.ANS", "tar art"}, {"../UP.ANS", "up"}})},
+      {"t.tgz", MakePack("tgz", {{"A.ANS", "a"}, {"ZEROS.ANS", std::string(1 << 16, '\0')}, {"Z.ANS", "z"}})},
       {"s.7z", MakePack("7zip", {{"S.ANS", "seven"}, {"DIR/D.ANS", "in a folder"}})},
       {"zeros.zip", MakePack("zip", {{"ZEROS.ANS", std::string(1 << 20, '\0')}})},
   };

@@ -305,6 +305,38 @@ TEST(Packs, TheSmallPacksReadAsTheFuzzTargetReadsThem) {
   }
 }
 
+// Past a member of a compressed tar the reader inflates it: within a budget, as the entries of an
+// index are, so that a small pack cannot hold the reader for minutes or fill the memory.
+TEST(Packs, TheWayThroughAPackIsBounded) {
+  TempDir dir;
+  const std::string path = dir.Write("big.tgz", MakePack("tgz", {{"A.ANS", "a"},
+                                                                  {"BIG.ANS", std::string(4 << 20, '\0')},
+                                                                  {"Z.ANS", "z"}}));
+  auto names = [](const PackIndex& index) {
+    std::vector<std::string> listed;
+    for (const PackMember* member : index.EntriesOf("")) listed.push_back(member->Path);
+    return listed;
+  };
+  struct Case {
+    PackLimits Limits;
+    std::vector<std::string> Listed;
+    bool Damaged;
+    MemberReadResult LastRead;
+  };
+  for (const Case& c : {Case{PackLimits{}, {"A.ANS", "BIG.ANS", "Z.ANS"}, false, MemberReadResult::Read},
+                        Case{PackLimits{100, 1 << 20}, {"A.ANS", "BIG.ANS"}, true, MemberReadResult::Damaged},
+                        Case{PackLimits{2, 1ull << 30}, {"A.ANS", "BIG.ANS"}, true, MemberReadResult::Read}}) {
+    PackReader reader(path, PackFormat::Tar);
+    reader.SetLimits(c.Limits);
+    PackIndex index;
+    ASSERT_EQ(reader.ReadIndex(index), PackOpenResult::Opened);
+    EXPECT_EQ(names(index), c.Listed) << c.Limits.Entries;
+    EXPECT_EQ(index.Damaged(), c.Damaged) << c.Limits.Entries;
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(reader.ReadMember(2, bytes), c.LastRead) << c.Limits.Entries;
+  }
+}
+
 TEST(PackBrowsing, APackIsListedAsADirectoryEnteredAndLeft) {
   BrowserRig rig;
   rig.File("a.ans", 3);

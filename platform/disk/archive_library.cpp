@@ -22,6 +22,7 @@ bool ArchiveLibrary::Load() {
          ResolveFunction(library, "archive_read_open_fd", OpenFd) &&
          ResolveFunction(library, "archive_read_next_header", NextHeader) &&
          ResolveFunction(library, "archive_read_data", ReadData) &&
+         ResolveFunction(library, "archive_filter_code", FilterCode) &&
          ResolveFunction(library, "archive_error_string", ErrorString) &&
          ResolveFunction(library, "archive_entry_pathname", EntryPathname) &&
          ResolveFunction(library, "archive_entry_filetype", EntryFiletype) &&

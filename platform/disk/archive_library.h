@@ -30,6 +30,7 @@ class ArchiveLibrary {
   decltype(&archive_read_open_fd) OpenFd = nullptr;
   decltype(&archive_read_next_header) NextHeader = nullptr;
   decltype(&archive_read_data) ReadData = nullptr;
+  decltype(&archive_filter_code) FilterCode = nullptr;
   decltype(&archive_error_string) ErrorString = nullptr;
   decltype(&archive_entry_pathname) EntryPathname = nullptr;
   decltype(&archive_entry_filetype) EntryFiletype = nullptr;

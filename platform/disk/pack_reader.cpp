@@ -110,7 +110,12 @@ PackOpenResult PackReader::ReadIndex(PackIndex& index) {
   struct archive_entry* entry = nullptr;
   size_t header_number = 0;
   int retries = 0;
+  uint64_t walked_bytes = 0;
   for (;; ++header_number) {
+    if (header_number >= limits_.Entries) {
+      index.SetDamaged();
+      break;
+    }
     const int status = library_.NextHeader(reader, &entry);
     if (status == ARCHIVE_EOF) break;
     if (status == ARCHIVE_RETRY && ++retries <= kRetriesAllowed) continue;
@@ -132,6 +137,10 @@ PackOpenResult PackReader::ReadIndex(PackIndex& index) {
     member.Encrypted = library_.EntryIsEncrypted(entry) > 0;
     member.HeaderNumber = header_number;
     index.Add(std::move(member));
+    if (!WalkPast(reader, entry, walked_bytes)) {
+      index.SetDamaged();
+      break;
+    }
   }
   Finish(reader, descriptor);
   return result;
@@ -148,6 +157,7 @@ MemberReadResult PackReader::ReadMember(size_t header_number, std::vector<uint8_
   struct archive_entry* entry = nullptr;
   size_t number = 0;
   int retries = 0;
+  uint64_t walked_bytes = 0;
   while (number <= header_number) {
     const int status = library_.NextHeader(reader, &entry);
     if (status == ARCHIVE_RETRY && ++retries <= kRetriesAllowed) continue;
@@ -156,7 +166,12 @@ MemberReadResult PackReader::ReadMember(size_t header_number, std::vector<uint8_
       result = MemberReadResult::Damaged;
       break;
     }
-    if (number == header_number) result = ReadData(reader, entry, bytes);
+    if (number == header_number) {
+      result = ReadData(reader, entry, bytes);
+    } else if (!WalkPast(reader, entry, walked_bytes)) {
+      result = MemberReadResult::Damaged;
+      break;
+    }
     ++number;
   }
   Finish(reader, descriptor);
@@ -165,6 +180,25 @@ MemberReadResult PackReader::ReadMember(size_t header_number, std::vector<uint8_
     bytes.shrink_to_fit();
   }
   return result;
+}
+
+// ZIP members, and those of LHA and plain tars, are passed by seeking or skipping their stored
+// bytes; a compression filter over the whole pack, and the solid blocks of 7z and RAR, are inflated
+// to get past a member.
+bool PackReader::PassingInflates(struct archive* reader) const {
+  return format_ == PackFormat::SevenZip || format_ == PackFormat::Rar ||
+         library_.FilterCode(reader, 0) != ARCHIVE_FILTER_NONE;
+}
+
+bool PackReader::WalkPast(struct archive* reader, struct archive_entry* entry, uint64_t& walked_bytes) {
+  if (!PassingInflates(reader) || library_.EntryIsEncrypted(entry) > 0) return true;  // libarchive skips it
+  std::array<uint8_t, kReadBlockBytes> block;
+  for (;;) {
+    const la_ssize_t got = library_.ReadData(reader, block.data(), block.size());
+    if (got <= 0) return true;  // its end, or damage that the next header reports
+    walked_bytes += static_cast<uint64_t>(got);
+    if (walked_bytes > limits_.WalkBytes) return false;
+  }
 }
 
 MemberReadResult PackReader::ReadData(struct archive* reader, struct archive_entry* entry,

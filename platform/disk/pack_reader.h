@@ -2,7 +2,10 @@
 // One pack read through libarchive: the index of its members, and one member's bytes into memory.
 // Each reading starts the pack afresh, so that a member is found again by its header's number. A
 // member is read whole, and never past kMemberLimitBytes, whatever its header says: a pack that
-// inflates without end is refused instead of filling the memory.
+// inflates without end is refused instead of filling the memory. The way through a pack is bounded
+// too: an index holds at most PackLimits::Entries members, and where going past a member means
+// inflating it (a compressed tar, 7z, RAR) at most PackLimits::WalkBytes are inflated on the way;
+// a pack past either is read as far as that, as a damaged one is.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +19,11 @@
 namespace zarpo {
 
 constexpr uint64_t kMemberLimitBytes = 64ull * 1024 * 1024;
+
+struct PackLimits {
+  size_t Entries = size_t{1} << 18;
+  uint64_t WalkBytes = 1ull << 30;
+};
 
 enum class PackOpenResult { Opened, NoLibrary, Unopenable, Damaged };
 enum class MemberReadResult { Read, TooLarge, Encrypted, Damaged, Missing };
@@ -33,16 +41,21 @@ class PackReader {
   // The whole member at header_number into bytes.
   MemberReadResult ReadMember(size_t header_number, std::vector<uint8_t>& bytes);
 
+  void SetLimits(const PackLimits& limits) { limits_ = limits; }
+
  private:
   struct archive* Start(PackOpenResult& result, int& descriptor);
   void Finish(struct archive* reader, int descriptor);
   MemberReadResult ReadData(struct archive* reader, struct archive_entry* entry, std::vector<uint8_t>& bytes);
+  bool PassingInflates(struct archive* reader) const;
+  bool WalkPast(struct archive* reader, struct archive_entry* entry, uint64_t& walked_bytes);
 
   std::string path_;
   const std::vector<uint8_t>* bytes_ = nullptr;
   PackFormat format_;
   ArchiveLibrary library_;
   bool loaded_ = false;
+  PackLimits limits_;
 };
 
 }  // namespace zarpo

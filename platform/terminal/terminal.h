@@ -203,6 +203,10 @@ class TerminalBackend : public Backend {
   // Output (terminal_present.cpp).
   struct OutputCapabilities {
     const char* MoveTo = "";
+    const char* MoveRight = "";        // by a count of columns
+    const char* CarriageReturn = "";
+    const char* MoveDown = "";         // one row
+    const char* MoveDownBy = "";       // by a count of rows
     const char* Clear = "";
     const char* Reset = "";
     const char* Foreground = "";
@@ -220,10 +224,12 @@ class TerminalBackend : public Backend {
     const char* ScrollForwardBy = "";   // its rows up by a count
     const char* ScrollReverseBy = "";   // its rows down by a count
     bool SafeLastCell = true;
+    bool AutoMargins = false;  // a glyph after one in the last column goes to the next row's start
     bool ErasesInColour = false;
   };
   void LoadOutputCapabilities();
   void DrawCells(const ScreenView& screen, bool everything);
+  void MoveCursor(int row, int column, int from_row, int from_column);
   void DrawChangesOrAll(const ScreenView& screen);
   bool DrawScrolled(const ScreenView& screen);
   int RegionShift(const ScreenView& screen, int bottom) const;

@@ -173,8 +173,12 @@ void TerminalBackend::TakeMouseEvents(KeyQueue& keys) {
 // Curses asks the terminal for presses and releases only; every motion of the pointer, with or without
 // a button held, is asked for by the xterm mode that the terminal descriptions do not name. Terminals
 // without it ignore it. The sequences go out with the next output that the back end sends.
+// Sent at once: the pointer is followed from the moment the terminal is taken, not from the first
+// picture on.
 void TerminalBackend::StartPointerTracking() {
-  if (has_mouse()) Emit(kAnyMotionTrackingOn);
+  if (!has_mouse()) return;
+  Emit(kAnyMotionTrackingOn);
+  Flush();
 }
 
 void TerminalBackend::StopPointerTracking() {

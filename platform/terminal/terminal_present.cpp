@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/terminal/terminal.h"
@@ -35,6 +36,10 @@ const char* Capability(const char* name) {
 
 void TerminalBackend::LoadOutputCapabilities() {
   output_.MoveTo = Capability("cup");
+  output_.MoveRight = Capability("cuf");
+  output_.CarriageReturn = Capability("cr");
+  output_.MoveDown = Capability("cud1");
+  output_.MoveDownBy = Capability("cud");
   output_.Clear = Capability("clear");
   output_.Reset = Capability("sgr0");
   output_.Foreground = Capability("setaf");
@@ -56,6 +61,7 @@ void TerminalBackend::LoadOutputCapabilities() {
   output_.ErasesInColour = tigetflag("bce") == 1;
   // Without the newline glitch, a glyph in the bottom-right cell would scroll the terminal.
   output_.SafeLastCell = tigetflag("am") != 1 || tigetflag("xenl") == 1;
+  output_.AutoMargins = tigetflag("am") == 1;
 }
 
 void TerminalBackend::Present(const ScreenView& screen) {
@@ -101,7 +107,13 @@ void TerminalBackend::DrawCells(const ScreenView& screen, bool everything) {
   const int shown_rows = std::min(screen.Rows(), LINES);
   const int shown_columns = std::min(kScreenColumns, COLS);
   std::optional<TerminalStyle> cleared;  // the look of the blanks that the screen was cleared to
-  if (everything) cleared = ClearInCommonBlank(screen);
+  int at_row = 0;  // where the cursor is, when that is known
+  int at_column = 0;
+  if (everything) {
+    cleared = ClearInCommonBlank(screen);
+    at_row = 1;  // a clear leaves the cursor at the top left
+    at_column = 1;
+  }
   const auto changed = [&](int column, int row) {
     if (!output_.SafeLastCell && row == LINES && column == COLS) return false;
     const Cell& cell = screen.At(column, row);
@@ -110,14 +122,17 @@ void TerminalBackend::DrawCells(const ScreenView& screen, bool everything) {
     if (everything) return true;
     return row_unknown_[static_cast<size_t>(row - 1)] || cell != shown_.At(column, row);
   };
+  int wrapped_to_row = 0;  // where the next glyph goes without a move, after one in the last column
   for (int row = 1; row <= shown_rows; ++row) {
     int column = 1;
+    bool erased = false;
     while (column <= shown_columns) {
       if (!changed(column, row)) {
         ++column;
         continue;
       }
-      Emit(tiparm(output_.MoveTo, row - 1, column - 1));
+      if (row != wrapped_to_row || column != 1) MoveCursor(row, column, at_row, at_column);
+      wrapped_to_row = 0;
       int previous_attribute = -1;
       // A short stretch of unchanged cells is written over rather than jumped: a cursor move costs more.
       const auto worth_writing = [&](int at) {
@@ -131,7 +146,10 @@ void TerminalBackend::DrawCells(const ScreenView& screen, bool everything) {
         if (ErasesRestOfRow(screen, column, row)) {
           ChangeStyle(ErasedLook(cell.Attribute));
           Emit(output_.ClearToLineEnd);
+          at_row = row;  // an erase leaves the cursor where it is
+          at_column = column;
           column = shown_columns + 1;
+          erased = true;
           break;
         }
         const char32_t glyph = GlyphOf(cell.Character);
@@ -140,8 +158,47 @@ void TerminalBackend::DrawCells(const ScreenView& screen, bool everything) {
         ChangeStyle(StyleOfAttribute(attribute, look_));
         AppendUtf8(pending_, glyph);
       }
+      if (erased) break;
+      if (column <= COLS) {
+        at_row = row;
+        at_column = column;
+      } else {
+        // After a glyph in the terminal's last column, terminals disagree on where the cursor is; but
+        // with automatic margins the next glyph is written at the next row's start.
+        at_row = 0;
+        if (output_.AutoMargins && row < LINES) wrapped_to_row = row + 1;
+      }
     }
   }
+}
+
+// Moves the cursor to the cell by the shortest of the terminal's moves: to the place itself, along
+// the row, or down to a later row's start and along it (never down from the bottom row, which would
+// scroll: the rows below are always on the screen).
+void TerminalBackend::MoveCursor(int row, int column, int from_row, int from_column) {
+  const std::string absolute = tiparm(output_.MoveTo, row - 1, column - 1);
+  std::string relative;
+  const auto along = [&](int count) {
+    if (count == 0) return true;
+    if (output_.MoveRight[0] == '\0') return false;
+    relative += tiparm(output_.MoveRight, count);
+    return true;
+  };
+  bool possible = false;
+  if (from_row == row && column > from_column) {
+    possible = along(column - from_column);
+  } else if (from_row != 0 && row > from_row && row <= LINES && output_.CarriageReturn[0] != '\0' &&
+             output_.MoveDown[0] != '\0') {
+    relative = output_.CarriageReturn;
+    const int rows = row - from_row;
+    if (rows > 2 && output_.MoveDownBy[0] != '\0') {
+      relative += tiparm(output_.MoveDownBy, rows);
+    } else {
+      for (int step = 0; step < rows; ++step) relative += output_.MoveDown;
+    }
+    possible = along(column - 1);
+  }
+  Emit(possible && relative.size() < absolute.size() ? relative.c_str() : absolute.c_str());
 }
 
 // The cells that changed, or, where that takes fewer bytes, the whole screen after a clear, or the

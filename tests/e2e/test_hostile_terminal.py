@@ -161,6 +161,24 @@ class HostileFilesInTerminal(unittest.TestCase):
             self.assertEqual(shown[2], "icon:ACKED-ICON|")
             self.assertIn("c1:¢31m¥0;HACKEDÉq£¢?1049h|", shown)
 
+    def test_gaps_skipped_rows_and_full_rows_are_drawn_where_they_are(self):
+        # The cursor reaches each run of cells by the shortest move: along the row, down to a later
+        # row, or (after a glyph in the last column) by the terminal's own wrap.
+        art = bytearray()
+        for line in range(20):
+            if line % 5 == 4:
+                art += b"\r\n"  # an empty row: the next one is reached by moving down two
+                continue
+            art += f"\x1b[{31 + line % 7}m".encode()
+            if line % 3 == 0:
+                art += bytes(65 + (line + column) % 26 for column in range(80))  # a full row
+            else:
+                art += b" " * (line % 4 * 9) + b"gap" + b" " * 12 + b"ped" + b" " * 30 + b"row|\r\n"
+        with temp_dir() as directory:
+            with open(os.path.join(directory, "gaps.ans"), "wb") as file:
+                file.write(bytes(art))
+            self.show_and_check(directory, ["gaps.ans", "/M"])
+
     def test_foreign_sequences_in_a_file_name(self):
         with temp_dir() as directory:
             with open(os.path.join(directory, HOSTILE_NAME), "wb") as art:

@@ -285,29 +285,30 @@ def list_return(results):
              worst <= 1.0)]
 
 
+def pack_pair(results, goal_name, target, limit, measured, baseline):
+    """Prints two browser timings, each (case, label, what its count counts), and returns the goal
+    line of their ratio."""
+    (case, label, unit), (base_case, base_label, base_unit) = measured, baseline
+    run, base = results.get(case), results.get(base_case)
+    if not (run and base):
+        return (goal_name, "not measured", target, False)
+    ratio = ms(run) / ms(base)
+    print(f"  {label:<40}{ms(run):8.2f} ms ({run['entries']:.0f} {unit})")
+    print(f"  {base_label:<40}{ms(base):8.2f} ms ({base['entries']:.0f} {base_unit})   ratio {ratio:.2f}")
+    return (goal_name, f"{ratio:.2f}", target, ratio <= limit)
+
+
 def packs(results):
     """A pack's listing and a folder of packs in the browser; returns their goal lines."""
-    lines = []
     print("\nPacks in the directory browser (wall-clock medians of interleaved repetitions)")
-    listed, headers = results.get("pack_list/browser/real_time"), results.get("pack_list/libarchive/real_time")
-    if listed and headers:
-        ratio = ms(listed) / ms(headers)
-        print(f"  a 300-member pack read into the list    {ms(listed):8.2f} ms ({listed['entries']:.0f} entries)")
-        print(f"  libarchive's loop over its headers      {ms(headers):8.2f} ms ({headers['entries']:.0f} headers)"
-              f"   ratio {ratio:.2f}")
-        lines.append(("pack_list", f"{ratio:.2f}", "<= 1.5 x libarchive's loop over every header", ratio <= 1.5))
-    else:
-        lines.append(("pack_list", "not measured", "<= 1.5 x libarchive's loop over every header", False))
-    in_packs, in_files = results.get("folder_of_packs/packs/real_time"), results.get("folder_of_packs/files/real_time")
-    if in_packs and in_files:
-        ratio = ms(in_packs) / ms(in_files)
-        print(f"  a folder of 1,000 packs                 {ms(in_packs):8.2f} ms ({in_packs['entries']:.0f} entries)")
-        print(f"  a folder of 1,000 plain files           {ms(in_files):8.2f} ms ({in_files['entries']:.0f} entries)"
-              f"   ratio {ratio:.2f}")
-        lines.append(("folder_of_packs", f"{ratio:.2f}", "<= 1.2 x a folder of plain files", ratio <= 1.2))
-    else:
-        lines.append(("folder_of_packs", "not measured", "<= 1.2 x a folder of plain files", False))
-    return lines
+    return [
+        pack_pair(results, "pack_list", "<= 1.5 x libarchive's loop over every header", 1.5,
+                  ("pack_list/browser/real_time", "a 300-member pack read into the list", "entries"),
+                  ("pack_list/libarchive/real_time", "libarchive's loop over its headers", "headers")),
+        pack_pair(results, "folder_of_packs", "<= 1.2 x a folder of plain files", 1.2,
+                  ("folder_of_packs/packs/real_time", "a folder of 1,000 packs", "entries"),
+                  ("folder_of_packs/files/real_time", "a folder of 1,000 plain files", "entries")),
+    ]
 
 
 def pack_process(directory):

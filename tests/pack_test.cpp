@@ -462,17 +462,10 @@ TEST(PackFilespecs, InfoReadsRecordsInsidePacksAndNamesWhatCannotBeRead) {
   std::FILE* errors = std::tmpfile();
   const int code = PrintSauceInfo({dir.Path() + "acid-0796.zip", dir.Path() + "locked.zip/secret.ans", dir.Path() + "bad.zip"},
                                   out, errors);
-  const auto contents = [](std::FILE* file) {
-    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
-    std::rewind(file);
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-    std::fclose(file);
-    return text;
-  };
-  const std::string shown = contents(out);
+  const std::string shown = WrittenAndClosed(out);
   EXPECT_EQ(shown.rfind(dir.Path() + "acid-0796.zip/ART.ANS\n  Title:      Inside the Pack\n", 0), 0u) << shown;
   EXPECT_NE(shown.find(dir.Path() + "acid-0796.zip/PLAIN.ANS: no SAUCE record\n"), std::string::npos) << shown;
-  EXPECT_EQ(contents(errors), dir.Path() + "locked.zip/secret.ans: encrypted\n" + dir.Path() + "bad.zip: damaged pack\n");
+  EXPECT_EQ(WrittenAndClosed(errors), dir.Path() + "locked.zip/secret.ans: encrypted\n" + dir.Path() + "bad.zip: damaged pack\n");
   EXPECT_EQ(code, 1);
 }
 

@@ -158,14 +158,7 @@ TEST(Sauce, InfoPrintsEachNamedFileOrSaysItHasNoRecord) {
   const int code = PrintSauceInfo({dir.Path() + "HARBOUR.ANS", "/M", dir.Path() + "p*.ans", dir.Path() + "tiny.ans",
                                    dir.Path() + "missing.ans"},
                                   out, errors);
-  const auto contents = [](std::FILE* file) {
-    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
-    std::rewind(file);
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-    std::fclose(file);
-    return text;
-  };
-  EXPECT_EQ(contents(out), dir.Path() + "HARBOUR.ANS\n"
+  EXPECT_EQ(WrittenAndClosed(out), dir.Path() + "HARBOUR.ANS\n"
                            "  Title:      Harbour at Dusk\n"
                            "  Author:     kelvora\n"
                            "  Group:      ZARPO crew\n"
@@ -182,7 +175,7 @@ TEST(Sauce, InfoPrintsEachNamedFileOrSaysItHasNoRecord) {
                            "  Font used:  code page 437 (the record's IBM VGA)\n" +
                                dir.Path() + "plain.ans: no SAUCE record\n" + kPcLineFeed + kDefaultLook +
                                dir.Path() + "tiny.ans: no SAUCE record\n" + kPcLineFeed + kDefaultLook);
-  EXPECT_EQ(contents(errors), dir.Path() + "missing.ans: cannot be opened\n");
+  EXPECT_EQ(WrittenAndClosed(errors), dir.Path() + "missing.ans: cannot be opened\n");
   EXPECT_EQ(code, 1);
 }
 

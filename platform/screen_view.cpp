@@ -6,7 +6,7 @@ namespace zarpo {
 
 size_t ScrollBackLimit(const ScrollHistory& history) { return std::min(history.Size(), kViewHistoryRows); }
 
-ScreenView::ScreenView(const ScreenBuffer& screen) : rows_(screen.Rows()), cursor_(screen.Cursor()) {
+ScreenView::ScreenView(const ScreenBuffer& screen) : live_(&screen), rows_(screen.Rows()), cursor_(screen.Cursor()) {
   for (int row = 1; row <= rows_; ++row) row_cells_[static_cast<size_t>(row - 1)] = &screen.At(1, row);
 }
 

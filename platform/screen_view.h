@@ -25,6 +25,8 @@ class ScreenView {
   // The screen's cursor where it is on the bottom row or the view is not scrolled back; else hidden.
   const CursorState& Cursor() const { return cursor_; }
   size_t RowsBack() const { return rows_back_; }
+  // The screen itself, whatever the view shows of it.
+  const ScreenBuffer& Live() const { return *live_; }
 
   // The shown cells and cursor into a screen: a back end's record of what it shows.
   void CopyInto(ScreenBuffer& copy) const;
@@ -36,6 +38,7 @@ class ScreenView {
 
  private:
   std::array<const Cell*, kMaxScreenRows> row_cells_{};
+  const ScreenBuffer* live_ = nullptr;
   int rows_ = 0;
   CursorState cursor_{};
   size_t rows_back_ = 0;

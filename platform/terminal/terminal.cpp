@@ -194,7 +194,8 @@ void TerminalBackend::Shutdown() {
     curs_set(1);
     endwin();
     if (presented_) {
-      const std::string text = ScreenAsText(shown_, look_);
+      // A run ended while the picture was scrolled back leaves the screen itself, not the view.
+      const std::string text = ScreenAsText(live_behind_view_ ? *live_behind_view_ : shown_, look_);
       std::fwrite(text.data(), 1, text.size(), stdout);
     }
     std::fflush(stdout);

@@ -261,6 +261,8 @@ class TerminalBackend : public Backend {
   CursesKeyCodes extra_keys_;
   PointerTranslator pointer_;
   ScreenBuffer shown_;  // the last presented screen, as the terminal shows it
+  // The screen itself when the last presented view was scrolled back: what is left at the end.
+  std::optional<ScreenBuffer> live_behind_view_;
   std::array<bool, kMaxScreenRows> row_unknown_{};  // rows of shown_ that the terminal does not show
   bool presented_ = false;
   int cursor_visibility_ = -1;  // as last set; -1: not set yet

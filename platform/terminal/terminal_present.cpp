@@ -76,6 +76,11 @@ void TerminalBackend::Present(const ScreenView& screen) {
     DrawChangesOrAll(screen);
   }
   screen.CopyInto(shown_);
+  if (screen.RowsBack() > 0) {
+    live_behind_view_ = screen.Live();
+  } else {
+    live_behind_view_.reset();
+  }
   row_unknown_.fill(false);
   presented_ = true;
   PlaceCursor(screen.Cursor());

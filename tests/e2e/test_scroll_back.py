@@ -76,6 +76,23 @@ class WheelInTerminal(unittest.TestCase):
                 self.assertIn(expected_row(60)[0][0] + expected_row(60)[1][0], history)
                 self.assertIn("ZARPO Quick 2.0", history, "the live screen came back for the banner")
 
+    def test_ctrl_c_while_scrolled_back_leaves_the_screen_itself(self):
+        with temp_dir() as directory:
+            with open(os.path.join(directory, "dense.ans"), "wb") as art:
+                art.write(dense_picture())
+            with TmuxSession([ZARPOQ, "dense.ans", "/M"], cwd=directory) as term:
+                term._tmux("set-option", "-g", "mouse", "on")
+                term.wait_for("Press any key!")
+                for _ in range(4):
+                    term.send_bytes(sgr_report(WHEEL_UP, 40, 12))
+                self.assert_shows_lines(term, 25)
+                term.keys("C-c")
+                term.wait_exit()
+                history = term.history()
+                text_of = lambda line: "".join(glyph for glyph, _, _ in expected_row(line)[:79])
+                self.assertIn(text_of(60), history, "the screen's own last rows are left")
+                self.assertNotIn(text_of(25), history, "not the rows of the view")
+
     def test_a_paced_picture_that_scrolls_as_it_is_drawn_comes_out_whole(self):
         # Every line that scrolls the screen moves the rows on the terminal, which draws them.
         def short_line(line):

@@ -1,6 +1,7 @@
 """Scrolling a shown picture back with the mouse wheel, as a user meets it: the real zarpoq in a real
 terminal (tmux, 80x25, the mouse on), fed the terminal's own wheel reports at its waits for a key."""
 
+import contextlib
 import os
 import subprocess
 import sys
@@ -37,6 +38,18 @@ def expected_row(line):
     return row + [(" ", VGA_256[0], None)]
 
 
+@contextlib.contextmanager
+def dense_picture_at_its_final_wait():
+    """zarpoq showing the dense picture in tmux with the mouse on, waiting at "Press any key!"."""
+    with temp_dir() as directory:
+        with open(os.path.join(directory, "dense.ans"), "wb") as art:
+            art.write(dense_picture())
+        with TmuxSession([ZARPOQ, "dense.ans", "/M"], cwd=directory) as term:
+            term._tmux("set-option", "-g", "mouse", "on")
+            term.wait_for("Press any key!")
+            yield term
+
+
 @unittest.skipUnless(subprocess.run(["which", "tmux"], capture_output=True).returncode == 0, "no tmux")
 class WheelInTerminal(unittest.TestCase):
     def assert_shows_lines(self, term, first_line):
@@ -51,47 +64,37 @@ class WheelInTerminal(unittest.TestCase):
         self.assertIn("Press any key!", term.screen()[24])
 
     def test_the_wheel_scrolls_back_and_forward_and_a_key_ends_the_wait(self):
-        with temp_dir() as directory:
-            with open(os.path.join(directory, "dense.ans"), "wb") as art:
-                art.write(dense_picture())
-            with TmuxSession([ZARPOQ, "dense.ans", "/M"], cwd=directory) as term:
-                term._tmux("set-option", "-g", "mouse", "on")
-                term.wait_for("Press any key!")
-                self.assert_shows_lines(term, 37)
+        with dense_picture_at_its_final_wait() as term:
+            self.assert_shows_lines(term, 37)
+            term.send_bytes(sgr_report(WHEEL_UP, 40, 12))
+            self.assert_shows_lines(term, 34)
+            for _ in range(20):  # far past the top: 12 steps reach line 1
                 term.send_bytes(sgr_report(WHEEL_UP, 40, 12))
-                self.assert_shows_lines(term, 34)
-                for _ in range(20):  # far past the top: 12 steps reach line 1
-                    term.send_bytes(sgr_report(WHEEL_UP, 40, 12))
-                self.assert_shows_lines(term, 1)
+            self.assert_shows_lines(term, 1)
+            term.send_bytes(sgr_report(WHEEL_DOWN, 40, 12))
+            self.assert_shows_lines(term, 4)
+            for _ in range(20):
                 term.send_bytes(sgr_report(WHEEL_DOWN, 40, 12))
-                self.assert_shows_lines(term, 4)
-                for _ in range(20):
-                    term.send_bytes(sgr_report(WHEEL_DOWN, 40, 12))
-                self.assert_shows_lines(term, 37)
-                term.send_bytes(sgr_report(WHEEL_UP, 40, 12))
-                self.assert_shows_lines(term, 34)
-                term.keys("x")
-                self.assertEqual(term.wait_exit(), 0, "a key ends the wait; the wheel did not")
-                history = term.history()
-                self.assertIn(expected_row(60)[0][0] + expected_row(60)[1][0], history)
-                self.assertIn("ZARPO Quick 2.0", history, "the live screen came back for the banner")
+            self.assert_shows_lines(term, 37)
+            term.send_bytes(sgr_report(WHEEL_UP, 40, 12))
+            self.assert_shows_lines(term, 34)
+            term.keys("x")
+            self.assertEqual(term.wait_exit(), 0, "a key ends the wait; the wheel did not")
+            history = term.history()
+            self.assertIn(expected_row(60)[0][0] + expected_row(60)[1][0], history)
+            self.assertIn("ZARPO Quick 2.0", history, "the live screen came back for the banner")
 
     def test_ctrl_c_while_scrolled_back_leaves_the_screen_itself(self):
-        with temp_dir() as directory:
-            with open(os.path.join(directory, "dense.ans"), "wb") as art:
-                art.write(dense_picture())
-            with TmuxSession([ZARPOQ, "dense.ans", "/M"], cwd=directory) as term:
-                term._tmux("set-option", "-g", "mouse", "on")
-                term.wait_for("Press any key!")
-                for _ in range(4):
-                    term.send_bytes(sgr_report(WHEEL_UP, 40, 12))
-                self.assert_shows_lines(term, 25)
-                term.keys("C-c")
-                term.wait_exit()
-                history = term.history()
-                text_of = lambda line: "".join(glyph for glyph, _, _ in expected_row(line)[:79])
-                self.assertIn(text_of(60), history, "the screen's own last rows are left")
-                self.assertNotIn(text_of(25), history, "not the rows of the view")
+        with dense_picture_at_its_final_wait() as term:
+            for _ in range(4):
+                term.send_bytes(sgr_report(WHEEL_UP, 40, 12))
+            self.assert_shows_lines(term, 25)
+            term.keys("C-c")
+            term.wait_exit()
+            history = term.history()
+            text_of = lambda line: "".join(glyph for glyph, _, _ in expected_row(line)[:79])
+            self.assertIn(text_of(60), history, "the screen's own last rows are left")
+            self.assertNotIn(text_of(25), history, "not the rows of the view")
 
     def test_a_paced_picture_that_scrolls_as_it_is_drawn_comes_out_whole(self):
         # Every line that scrolls the screen moves the rows on the terminal, which draws them.

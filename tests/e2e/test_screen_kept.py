@@ -213,18 +213,20 @@ class ScreenKeptInTerminal(unittest.TestCase):
 
     def test_resume_while_the_music_plays(self):
         with temp_dir() as directory:
-            # eight seconds of foreground music after the text, then the final wait
+            # sixteen seconds of foreground music after the text, then the final wait: the picture
+            # must come back while the music still plays, not only at the wait after it
             write_art(directory, "tune.ans",
-                      b"\x1b[0;35mlistening\x1b[24;71Hfar corner\x1b[2;1H\x1b[MFT60L1CC\x0e")
+                      b"\x1b[0;35mlistening\x1b[24;71Hfar corner\x1b[2;1H\x1b[MFT60L1CCCC\x0e")
             with shell_session(f"{ZARPOQ} tune.ans", cwd=directory) as term:
                 term.wait_for("listening")
                 suspend_and_resume(term)
                 picture = ["listening"] + [""] * 22 + [" " * 70 + "far corner"]
-                self.assertEqual(settle(term, picture, timeout=1.0), picture, "back within the music's wait")
+                self.assertEqual(settle(term, picture), picture, "back within the music's wait")
+                self.assertNotIn("Press any key!", "\n".join(term.screen()))
                 resize(term, 60, 20)
                 time.sleep(0.2)
                 resize(term, 80, 25)
-                self.assertEqual(settle(term, picture, timeout=1.0), picture, "and after a resize")
+                self.assertEqual(settle(term, picture), picture, "and after a resize")
                 self.assertNotIn("Press any key!", "\n".join(term.screen()))
                 term.keys("C-c")
 

@@ -14,8 +14,6 @@ namespace zarpo {
 namespace {
 
 constexpr int kViewSnapshot = 1;
-constexpr long long kReportShownMs = 3000;
-constexpr long long kReportKeyPollMs = 20;
 constexpr int kMouseColumnStep = 3;
 
 }  // namespace
@@ -83,23 +81,13 @@ std::string Browser::BrowseDirectory(std::string mask, int16_t& outcome, uint16_
       kit_.SnapshotScreen(kViewSnapshot);
       viewer_.ViewAnsiFile("", state_.ChosenName, "", BaudRate, NonstopDelay, EscTranslate, Nonstop,
                            PlayMusic, BlankScreen, PromptAfterView);
-      if (viewer_.OpenFailed()) LetTheReportBeRead();
+      if (viewer_.OpenFailed()) viewer_.LetTheReportBeRead();
       kit_.RestoreSnapshot(kViewSnapshot);
       kit_.DiscardSnapshot(kViewSnapshot);
     }
   } while (outcome != BrowseOutcome::Escaped && outcome != BrowseOutcome::Cancelled);
   Finish();
   return state_.ChosenName;
-}
-
-void Browser::LetTheReportBeRead() {
-  // The list comes back over the viewer's report at once: it stays until a key (which is used up),
-  // for at most a few seconds.
-  for (long long waited_ms = 0; waited_ms < kReportShownMs; waited_ms += kReportKeyPollMs) {
-    if (platform_.KeyEventWaiting()) break;
-    platform_.PauseMs(kReportKeyPollMs);
-  }
-  platform_.FlushKeys();
 }
 
 bool Browser::HoldScreenCopy(std::vector<Cell>& copy) {

@@ -127,7 +127,6 @@ class Browser {
   // A blinking notice on the list's first row, shown at once, before long work.
   void ShowListNotice(std::string_view text);
   void Finish();
-  void LetTheReportBeRead();
 
   Platform& platform_;
   WindowToolkit& kit_;

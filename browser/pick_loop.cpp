@@ -215,7 +215,7 @@ bool Browser::PackCanBeListed(const std::string& pack) {
   // Reported as the viewer reports a file that it cannot open; the folder stays listed.
   kit_.SnapshotScreen(kReportSnapshot);
   viewer_.ReportUnreadable(pack, PackProblemText(search.PackResult()));
-  LetTheReportBeRead();
+  viewer_.LetTheReportBeRead();
   kit_.RestoreSnapshot(kReportSnapshot);
   kit_.DiscardSnapshot(kReportSnapshot);
   return false;

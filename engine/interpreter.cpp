@@ -44,7 +44,7 @@ bool Viewer::IsPageMarkAt(int index) {
 
 // A byte carried out on the console: under the newline rule a LF goes to column 1 first, as CR LF.
 void Viewer::WriteConsoleByte(uint8_t byte) {
-  if (byte == newline_byte_) platform_.ConsoleWrite(13);
+  if (byte == 10 && state_.LineFeed == LineFeedRule::Newline) platform_.ConsoleWrite(13);
   platform_.ConsoleWrite(byte);
 }
 

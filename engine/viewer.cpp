@@ -90,7 +90,6 @@ void Viewer::TakeSauceRecord() {
   file_look_ = DecideFileLook(look_choices_, record).Look;
   platform_.Display().SetFileLook(file_look_);
   state_.LineFeed = ChooseLineFeedRule(line_feed_choice_, state_.ShownFile);
-  newline_byte_ = state_.LineFeed == LineFeedRule::Newline ? 10 : -1;
 }
 
 // The file's cells, aspect and font hold through its status line; what comes after it (the file menu,

@@ -129,7 +129,6 @@ class Viewer {
   LookChoices look_choices_;
   FileLook file_look_;  // the look of the file being shown
   LineFeedChoice line_feed_choice_ = LineFeedChoice::Auto;
-  int newline_byte_ = -1;  // 10 under the newline rule: the byte that goes to column 1 first
   // How an unpaced display may take each byte without a step of its own.
   enum class ByteClass : uint8_t { Glyph, ConsoleControl, NeedsStep };
   std::array<ByteClass, 256> byte_class_{};

@@ -71,7 +71,7 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
     int Source = -1;
     std::vector<uint8_t> Pixels;
   };
-  const int cell_width = look.LetterSpacing > kGlyphWidth ? kGlyphWidth + 1 : kGlyphWidth;
+  const int cell_width = look.LetterSpacing;
   const int drawn_lines = static_cast<int>(rows.Count()) * face.Height;
   IndexedPicture picture;
   picture.Width = kScreenColumns * cell_width;

@@ -128,7 +128,8 @@ struct MouseReport {
 
 // A report in xterm's encodings, from what follows Escape and "[": the SGR form "<B;X;YM" (or "m" for a
 // release) with cells counted from 1, and the older form "M" and three bytes (32 + B, 33 + X, 33 + Y).
-// Nothing for a release, a middle button, or bytes that are no report.
+// A release, motion, the middle button or the sideways wheel gives the cell only; bytes that are no
+// report give nothing.
 std::optional<MouseReport> SgrMouseReport(std::string_view parameters, char32_t final_character);
 std::optional<MouseReport> X10MouseReport(char32_t button, char32_t column, char32_t row);
 

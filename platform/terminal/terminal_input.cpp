@@ -155,8 +155,8 @@ void TerminalBackend::TakeFunctionKey(int key, KeyQueue& keys) {
   }
 }
 
-// Curses reads the terminal's mouse reports in the encoding that the terminal description names; the
-// wheel arrives as the presses of buttons 4 and 5.
+// Mouse events that curses still delivers itself, where it reads a mouse of its own (a terminal's
+// reports are read by the back end: TakeControlSequence); the wheel arrives as buttons 4 and 5.
 void TerminalBackend::TakeMouseEvents(KeyQueue& keys) {
   MEVENT event{};
   if (getmouse(&event) != OK) return;
@@ -172,9 +172,8 @@ void TerminalBackend::TakeMouseEvents(KeyQueue& keys) {
 
 // Curses asks the terminal for presses and releases only; every motion of the pointer, with or without
 // a button held, is asked for by the xterm mode that the terminal descriptions do not name. Terminals
-// without it ignore it. The sequences go out with the next output that the back end sends.
-// Sent at once: the pointer is followed from the moment the terminal is taken, not from the first
-// picture on.
+// without it ignore it. It is sent at once, so that the pointer is followed from the moment the
+// terminal is taken, not from the first picture on.
 void TerminalBackend::StartPointerTracking() {
   if (!has_mouse()) return;
   Emit(kAnyMotionTrackingOn);

@@ -153,7 +153,6 @@ void TerminalBackend::DrawCells(const ScreenView& screen, bool everything) {
           Emit(output_.ClearToLineEnd);
           at_row = row;  // an erase leaves the cursor where it is
           at_column = column;
-          column = shown_columns + 1;
           erased = true;
           break;
         }

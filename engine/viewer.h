@@ -77,6 +77,7 @@ class Viewer {
                     bool BlankScreen);
   void TakeSauceRecord();
   void EndFileLook();
+  void EndFileWidth();
   void ShowBlocks();
   void WriteOrdinaryRun();
   bool WriteOrdinaryBytes();

@@ -68,7 +68,8 @@ void TerminalBackend::Present(const ScreenView& screen) {
   CheckBreak();
   if (!active_) return;
   TakeResume();
-  const bool everything = !presented_ || look_changed_ || screen.Rows() != shown_.Rows();
+  const bool everything =
+      !presented_ || look_changed_ || screen.Rows() != shown_.Rows() || screen.Columns() != shown_.Columns();
   look_changed_ = false;
   if (everything) {
     DrawCells(screen, true);
@@ -110,7 +111,7 @@ void TerminalBackend::TakeResume() {
 // give are erased instead of written.
 void TerminalBackend::DrawCells(const ScreenView& screen, bool everything) {
   const int shown_rows = std::min(screen.Rows(), LINES);
-  const int shown_columns = std::min(kScreenColumns, COLS);
+  const int shown_columns = std::min(screen.Columns(), COLS);
   std::optional<TerminalStyle> cleared;  // the look of the blanks that the screen was cleared to
   int at_row = 0;  // where the cursor is, when that is known
   int at_column = 0;
@@ -262,9 +263,9 @@ bool TerminalBackend::DrawScrolled(const ScreenView& screen) {
 
 namespace {
 
-uint64_t RowHash(const Cell* cells) {
+uint64_t RowHash(const Cell* cells, int width) {
   uint64_t hash = 14695981039346656037ull;
-  for (int column = 0; column < kScreenColumns; ++column) {
+  for (int column = 0; column < width; ++column) {
     hash = (hash ^ cells[column].Character) * 1099511628211ull;
     hash = (hash ^ cells[column].Attribute) * 1099511628211ull;
   }
@@ -277,8 +278,8 @@ uint64_t RowHash(const Cell* cells) {
 int TerminalBackend::RegionShift(const ScreenView& screen, int bottom) const {
   std::array<uint64_t, kMaxScreenRows> now{}, before{};
   for (int row = 1; row <= bottom; ++row) {
-    now[static_cast<size_t>(row - 1)] = RowHash(screen.Row(row));
-    before[static_cast<size_t>(row - 1)] = RowHash(&shown_.At(1, row));
+    now[static_cast<size_t>(row - 1)] = RowHash(screen.Row(row), screen.Columns());
+    before[static_cast<size_t>(row - 1)] = RowHash(&shown_.At(1, row), shown_.Columns());
   }
   int best_shift = 0;
   int best_rows = 0;
@@ -314,7 +315,7 @@ void TerminalBackend::ScrollRows(int bottom, int shift) {
     for (int step = 0; step < count; ++step) Emit(by_one);
   }
   Emit(tiparm(output_.ScrollRegion, 0, LINES - 1));
-  const auto row_size = sizeof(Cell) * kScreenColumns;
+  const auto row_size = sizeof(Cell) * static_cast<size_t>(shown_.Columns());
   if (down) {
     std::memmove(&shown_.At(1, 1 + count), &shown_.At(1, 1), row_size * static_cast<size_t>(bottom - count));
     for (int row = 1; row <= count; ++row) row_unknown_[static_cast<size_t>(row - 1)] = true;
@@ -339,7 +340,7 @@ TerminalStyle TerminalBackend::ErasedLook(uint8_t attribute) const {
 std::optional<TerminalStyle> TerminalBackend::ClearInCommonBlank(const ScreenView& screen) {
   std::array<int, 256> blanks{};
   for (int row = 1; row <= screen.Rows(); ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
+    for (int column = 1; column <= screen.Columns(); ++column) {
       const Cell& cell = screen.At(column, row);
       if (GlyphOf(cell.Character) == U' ') ++blanks[cell.Attribute & BackgroundBits()];
     }
@@ -360,11 +361,11 @@ std::optional<TerminalStyle> TerminalBackend::ClearInCommonBlank(const ScreenVie
 
 // Whether the cells from this one to the row's end are blanks of one look that an erase gives.
 bool TerminalBackend::ErasesRestOfRow(const ScreenView& screen, int column, int row) const {
-  if (!output_.ErasesInColour || output_.ClearToLineEnd[0] == '\0' || COLS > kScreenColumns) return false;
+  if (!output_.ErasesInColour || output_.ClearToLineEnd[0] == '\0' || COLS > screen.Columns()) return false;
   const Cell& first = screen.At(column, row);
-  if (GlyphOf(first.Character) != U' ' || kScreenColumns - column < 4) return false;
+  if (GlyphOf(first.Character) != U' ' || screen.Columns() - column < 4) return false;
   const TerminalStyle look = ErasedLook(first.Attribute);
-  for (int rest = column + 1; rest <= kScreenColumns; ++rest) {
+  for (int rest = column + 1; rest <= screen.Columns(); ++rest) {
     const Cell& cell = screen.At(rest, row);
     if (GlyphOf(cell.Character) != U' ' || !(ErasedLook(cell.Attribute) == look)) return false;
   }
@@ -397,7 +398,7 @@ void TerminalBackend::ChangeStyle(const TerminalStyle& style) {
 // The cursor is placed by a style of its own: the screen's colours are not disturbed by it.
 void TerminalBackend::PlaceCursor(const CursorState& cursor) {
   const bool inside = cursor.Row >= 1 && cursor.Row <= std::min(shown_.Rows(), LINES) &&
-                      cursor.Column >= 1 && cursor.Column <= std::min(kScreenColumns, COLS);
+                      cursor.Column >= 1 && cursor.Column <= std::min(shown_.Columns(), COLS);
   const int visibility = cursor.Visible && inside ? 1 : 0;
   if (visibility != cursor_visibility_) {
     Emit(visibility != 0 ? output_.CursorShown : output_.CursorHidden);

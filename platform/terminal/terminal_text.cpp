@@ -30,7 +30,7 @@ bool IsPlainBlank(const Cell& cell, const TerminalLook& look) {
 
 // The last column of the row that shows anything; 0 for a row of plain blanks.
 int LastShownColumn(const ScreenBuffer& screen, int row, const TerminalLook& look) {
-  int column = kScreenColumns;
+  int column = screen.Columns();
   while (column >= 1 && IsPlainBlank(screen.At(column, row), look)) --column;
   return column;
 }

@@ -39,8 +39,8 @@ bool IsBlankGlyph(uint8_t character) { return character == ' ' || character == 0
 
 }  // namespace
 
-bool IsBlankRow(const Cell* cells) {
-  return std::all_of(cells, cells + kScreenColumns, [](const Cell& cell) {
+bool IsBlankRow(const Cell* cells, int columns) {
+  return std::all_of(cells, cells + columns, [](const Cell& cell) {
     return IsBlankGlyph(cell.Character) && (cell.Attribute & 0x70) == 0;
   });
 }
@@ -50,17 +50,19 @@ PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output)
   into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
 }
 
-PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen)
-    : history_(history), screen_(screen) {
-  blank_.fill(Cell{' ', 7});
+PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen, size_t declared_rows)
+    : history_(history), screen_(screen), declared_rows_(declared_rows) {
+  blank_.assign(static_cast<size_t>(screen.Columns()), Cell{' ', 7});
   screen_rows_ = screen.Rows();
-  while (screen_rows_ >= 1 && IsBlankRow(&screen.At(1, screen_rows_))) --screen_rows_;
+  if (declared_rows_ > 0) return;
+  while (screen_rows_ >= 1 && IsBlankRow(&screen.At(1, screen_rows_), screen.Columns())) --screen_rows_;
 }
 
 const Cell* PictureRows::Row(size_t index) const {
   if (index < history_.Size()) return history_.Row(index);
-  if (screen_rows_ == 0) return blank_.data();
-  return &screen_.At(1, static_cast<int>(index - history_.Size()) + 1);
+  const size_t screen_row = index - history_.Size();
+  if (screen_row >= static_cast<size_t>(screen_rows_)) return blank_.data();
+  return &screen_.At(1, static_cast<int>(screen_row) + 1);
 }
 
 // A line of the stretched picture shows a line of the rows' drawing; the line it showed last is kept,
@@ -74,7 +76,7 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
   const int cell_width = look.LetterSpacing;
   const int drawn_lines = static_cast<int>(rows.Count()) * face.Height;
   IndexedPicture picture;
-  picture.Width = kScreenColumns * cell_width;
+  picture.Width = rows.Columns() * cell_width;
   picture.Height = StretchedLines(drawn_lines, cell_width, look.LegacyAspect);
   auto last = std::make_shared<DrawnLine>();
   last->Pixels.resize(static_cast<size_t>(picture.Width));
@@ -82,7 +84,7 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
                       last](int y, uint8_t* pixels) {
     const int source = PictureLineOf(y, drawn_lines, shown_lines);
     if (source != last->Source) {
-      DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, source, face, phase, last->Pixels.data(),
+      DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, rows.Columns(), source, face, phase, last->Pixels.data(),
                    cell_width);
       last->Source = source;
     }
@@ -122,11 +124,13 @@ void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBu
   } else if (path.empty()) {
     error = "not written: " + MessageName(output_) + " is one file; name a directory for several";
   } else {
-    const PictureRows rows(history, screen);
+    const PictureRows rows(history, screen, static_cast<size_t>(std::max(look_.PictureRows, 0)));
     RenderPhase phase;
     phase.Ice = look_.Ice;
-    if (history.Taken() > history.Size() || rows.Count() > kMaxPictureRows) {
-      error = "not written: the picture is taller than " + std::to_string(kMaxPictureRows) + " rows";
+    // A wider picture keeps as many cells in fewer rows.
+    const size_t tallest = RowsOfWidth(kMaxPictureRows, screen.Columns());
+    if (history.Taken() > history.Size() || rows.Count() > tallest) {
+      error = "not written: the picture is taller than " + std::to_string(tallest) + " rows";
     } else if (!WritePngFile(path, PictureOfRows(rows, fonts_.ForRows(25, look_.CodePage), phase, look_), error)) {
       error = "cannot write " + MessageName(path) + ": " + error;
     } else {

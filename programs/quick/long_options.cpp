@@ -46,8 +46,8 @@ constexpr LongOption kLongOptions[] = {
        else return false;
        return true;
      }},
-    {"format", "ansi|bin|xbin|adf|idf|tnd|pcboard|avatar",
-     "read every file in this format, whatever its mark, record or name say",
+    {"format", "NAME",
+     "read every file as ansi, bin, xbin, adf, idf, tnd, pcboard or avatar, not as it tells",
      [](LongOptions& options, std::string_view value) {
        options.Format = FileFormatNamed(value);
        return options.Format.has_value();

@@ -68,18 +68,19 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     fonts.Directory = kConsoleFontDirectory;
     FailureReport failures(program_name);
     const int code = PrintSauceInfo(line.Arguments, stdout, failures, options.LineFeed, options.Look,
-                                    [&fonts](int code_page, int height) { return fonts.HasFace(code_page, height); });
+                                    [&fonts](int code_page, int height) { return fonts.HasFace(code_page, height); },
+                                    options.Format);
     std::fflush(stdout);
     failures.Print(stderr);
     return code;
   }
   if (!options.Png.empty()) {
     return RunPicturesToPng(program_name, options.Png, line.Arguments, body, options.Look,
-                            kConsoleFontDirectory, options.LineFeed);
+                            kConsoleFontDirectory, options.LineFeed, options.Format);
   }
   if (options.Window) {
     return RunInWindow(program_name, options.Scale, line.Arguments, body, options.Look, kConsoleFontDirectory,
-                       options.LineFeed);
+                       options.LineFeed, options.Format);
   }
 
   std::string error;
@@ -88,7 +89,8 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;
   }
-  return RunOnDisplay(*terminal, program_name, line.Arguments, body, options.Look, options.LineFeed);
+  return RunOnDisplay(*terminal, program_name, line.Arguments, body, options.Look, options.LineFeed,
+                      options.Format);
 }
 
 }  // namespace zarpo

@@ -103,6 +103,8 @@ std::vector<FilespecMatch> NamedFiles(const std::string& argument, PackShelf& sh
   const bool names_pack = IsPackName(argument) && !PathEntersPack(argument);
   if (argument.find_first_of("*?") == std::string::npos && !names_pack) return {{argument}};
   std::vector<FilespecMatch> matches = MatchFilespec(argument, &shelf);
+  // A pack with nothing that matches: never its own bytes read as a picture.
+  if (matches.empty() && names_pack) matches.push_back({argument, PackPlaceResult::Missing});
   if (matches.empty()) matches.push_back({argument});  // reported as not found
   return matches;
 }
@@ -156,8 +158,8 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, st
   for (const std::string& argument : arguments) {
     if (IsSwitch(argument)) continue;
     for (const FilespecMatch& match : NamedFiles(argument, shelf)) {
-      if (match.Problem != PackPlaceResult::Found) {
-        std::fprintf(errors, "%s: %s\n", MessageName(match.Path).c_str(), PackProblemText(match.Problem).c_str());
+      if (match.IsReport()) {
+        std::fprintf(errors, "%s: %s\n", MessageName(match.Path).c_str(), match.ReportText().c_str());
         code = 1;
         continue;
       }

@@ -42,7 +42,8 @@ std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arg
 
 int RunPicturesToPng(const std::string& program_name, const std::string& output,
                      const std::vector<std::string>& arguments, const ProgramBody& body,
-                     const LookChoices& look, const std::string& font_directory, LineFeedChoice line_feed) {
+                     const LookChoices& look, const std::string& font_directory, LineFeedChoice line_feed,
+                     std::optional<FileFormat> format) {
   std::string error;
   const std::optional<VgaFonts> fonts = LoadVgaFonts(font_directory, error);
   if (!fonts) {
@@ -62,6 +63,7 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
   Viewer viewer(platform);
   viewer.SetLookChoices(look);
   viewer.SetLineFeedChoice(line_feed);
+  viewer.SetFormatChoice(format);
   // A member of a pack is named as the pack stores it, so that its picture's folders are the pack's.
   const auto shown_name = [&viewer] {
     const DisplayState& state = viewer.State();

@@ -58,8 +58,8 @@ class QuickViewer {
     }
     for (const FilespecMatch& match : matches) {
       if (quit_) break;
-      if (match.Problem != PackPlaceResult::Found) {
-        viewer_.ReportUnreadable(match.Path, PackProblemText(match.Problem));
+      if (match.IsReport()) {
+        viewer_.ReportUnreadable(match.Path, match.ReportText());
         viewer_.LetTheReportBeRead();
         failed_ = true;
         continue;

@@ -100,7 +100,7 @@ std::string FontText(const LookDecision& decision, const FaceAvailable& availabl
 
 // The files that one argument names, found as the viewer finds them: ".ANS" added to a name without
 // a period, wildcards and packs matched; standard input as itself. A filespec that matches nothing
-// is reported as the viewer reports it.
+// (a pack without art among them) is reported as the viewer reports it.
 std::vector<FilespecMatch> NamedFiles(const std::string& argument, PackShelf& shelf, FailureReport& failures) {
   if (argument == kStandardInputArgument) return {{argument}};
   const std::string filespec = CompleteFilespec(argument);
@@ -163,8 +163,8 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, Fa
   for (const std::string& argument : arguments) {
     if (IsSwitch(argument)) continue;
     for (const FilespecMatch& match : NamedFiles(argument, shelf, failures)) {
-      if (match.Problem != PackPlaceResult::Found) {
-        failures.Add(match.Path, PackProblemText(match.Problem));
+      if (match.IsReport()) {
+        failures.Add(match.Path, match.ReportText());
         continue;
       }
       const bool standard_input = match.Path == kStandardInputArgument;

@@ -36,6 +36,7 @@ void ScreenBuffer::SetColumns(int columns) {
 void ScreenBuffer::Resize() {
   cells_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(columns_), Cell{' ', 7});
   colours_.clear();
+  last_change_ = {};
   cursor_.Column = 1;
   cursor_.Row = 1;
   Touch();
@@ -59,6 +60,7 @@ void ScreenBuffer::PutTrueColour(int column, int row, uint8_t character, uint32_
   const uint8_t background = NearestVgaColour(background_rgb, 8);
   const Cell cell{character, static_cast<uint8_t>(foreground | background << 4)};
   At(column, row) = cell;
+  last_change_ = {column, row};
   MakeColourPlane();
   colours_[Index(column, row)] = TrueColour{cell, true, foreground_rgb & 0xFFFFFF, background_rgb & 0xFFFFFF};
 }

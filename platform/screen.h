@@ -70,8 +70,10 @@ class ScreenBuffer {
   const Cell& At(int column, int row) const { return cells_[Index(column, row)]; }
   void Put(int column, int row, uint8_t character, uint8_t attribute) {
     Cell& cell = At(column, row);
+    if (cell.Character == character && cell.Attribute == attribute) return;
     cell.Character = character;
     cell.Attribute = attribute;
+    last_change_ = {column, row};
   }
   // A cell in its own 24-bit colours (0xRRGGBB); its attribute is the nearest VGA colours, which is
   // what a display without true colours shows.
@@ -87,12 +89,23 @@ class ScreenBuffer {
   const TrueColour* ColoursOfCell(int column, int row) const {
     return TrueColourOf(ColourRow(row), static_cast<size_t>(column - 1), At(column, row));
   }
-  // Makes the plane (every cell without colours) where there is none yet.
+  // Makes the plane (every cell without colours) where there is none yet; drops it.
   void MakeColourPlane();
+  void DropColourPlane() { colours_.clear(); }
   const std::vector<TrueColour>& Colours() const { return colours_; }
 
   CursorState& Cursor() { return cursor_; }
   const CursorState& Cursor() const { return cursor_; }
+
+  // The cell that Put changed last (column 0: none since the row count was set): where a display
+  // that shows only a part of the screen looks while the cursor is hidden.
+  struct Place {
+    int Column = 0;
+    int Row = 0;
+    bool operator==(const Place&) const = default;
+  };
+  Place LastChange() const { return last_change_; }
+  void SetLastChange(Place place) { last_change_ = place; }
 
   // Counts every change so that a back end can tell whether anything needs presenting.
   uint64_t Generation() const { return generation_; }
@@ -105,6 +118,7 @@ class ScreenBuffer {
     rows_ = other.rows_;
     columns_ = other.columns_;
     cursor_ = other.cursor_;
+    last_change_ = other.last_change_;
     Touch();
   }
 
@@ -123,6 +137,7 @@ class ScreenBuffer {
   int rows_ = 25;
   int columns_ = kScreenColumns;
   CursorState cursor_{};
+  Place last_change_{};
   uint64_t generation_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <time.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -28,7 +30,7 @@ TerminalBackend* g_terminal_owner = nullptr;
 
 constexpr std::array<int, 3> kBreakSignals = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kEscapeDelayMs = 25;
-constexpr int kBreakExitBase = 128;  // a run ended by signal s ends with code 128 + s
+constexpr int kBreakExitBase = 128;  // as a shell counts a run ended by signal s: 128 + s
 constexpr int kFirstOwnKeyCode = KEY_MAX + 0x400;
 
 void NoteBreakSignal(int signal_number) { g_break_signal = signal_number; }
@@ -87,6 +89,14 @@ timespec TimespecOfUs(int64_t time_us) {
 std::unique_ptr<TerminalBackend> TerminalBackend::Start(PaletteChoice palette, std::string& error) {
   if (isatty(STDOUT_FILENO) == 0) {
     error = "standard output must be a terminal";
+    return nullptr;
+  }
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
+      (size.ws_col < kLeastTerminalColumns || size.ws_row < kLeastTerminalLines)) {
+    error = "the terminal is " + std::to_string(size.ws_col) + " columns by " + std::to_string(size.ws_row) +
+            " lines; it must be at least " + std::to_string(kLeastTerminalColumns) + " columns by " +
+            std::to_string(kLeastTerminalLines) + " lines";
     return nullptr;
   }
   if (g_terminal_owner != nullptr) {
@@ -185,19 +195,25 @@ TerminalBackend::~TerminalBackend() {
 
 void TerminalBackend::Shutdown() {
   if (active_) {
+    // A run ended while the picture was scrolled back leaves the screen itself, not the view; a small
+    // terminal the part of it that follows the focus.
+    std::string text;
+    if (presented_) {
+      viewport_.StopLooking();
+      FollowFocus();
+      ComposeFrame(live_behind_view_ ? *live_behind_view_ : last_view_);
+      text = ScreenAsText(frame_, look_, frame_columns_);
+    }
     Emit(output_.Reset);
     StopPointerTracking();
+    PutTitleBack();
     Flush();
     sigaction(SIGCONT, &previous_resume_action_, nullptr);
     active_ = false;
     mousemask(0, nullptr);
     curs_set(1);
     endwin();
-    if (presented_) {
-      // A run ended while the picture was scrolled back leaves the screen itself, not the view.
-      const std::string text = ScreenAsText(live_behind_view_ ? *live_behind_view_ : shown_, look_);
-      std::fwrite(text.data(), 1, text.size(), stdout);
-    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   }
   RestoreBreakHandlers();
@@ -245,7 +261,18 @@ void TerminalBackend::EndRun(int signal_number) {
     hook();
   }
   Shutdown();
-  std::exit(kBreakExitBase + signal_number);
+  // The signal again, with its default action, so that whoever started the run sees it end by that
+  // signal (a shell loop over files stops at Ctrl-C).
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  sigset_t only_this;
+  sigemptyset(&only_this);
+  sigaddset(&only_this, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only_this, nullptr);
+  std::raise(signal_number);
+  std::exit(kBreakExitBase + signal_number);  // not reached: the default action ends the process
 }
 
 // --- Time, bell and display queries -------------------------------------------------------------
@@ -282,10 +309,14 @@ int TerminalBackend::MaxRows() { return active_ ? LINES : kMaxScreenRows; }
 
 bool TerminalBackend::HasColour() { return look_.Mode != ColourMode::Monochrome; }
 
-// The terminal draws with the user's font in its own cells: of a file's look only the iCE choice counts.
+// The terminal draws with the user's font in its own cells: of a file's look only the iCE choice and
+// the palette count.
 void TerminalBackend::SetFileLook(const FileLook& look) {
-  if (look.Ice == look_.Ice) return;
-  look_.Ice = look.Ice;
+  TerminalLook taken = look_;
+  taken.Ice = look.Ice;
+  taken.PaletteColours = PaletteColoursFor(look.Palette, look_.Mode);
+  if (taken == look_) return;
+  look_ = taken;
   look_changed_ = true;
 }
 

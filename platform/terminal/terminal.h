@@ -21,6 +21,7 @@
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/terminal/palette_choice.h"
+#include "platform/terminal/viewport.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -46,11 +47,14 @@ enum class ColourMode {
 ColourMode ChooseColourMode(int terminal_colours, const char* colorterm, const char* no_color,
                             PaletteChoice choice);
 
-// How the cells' attributes look: the colour mode, and whether the blink bit is a bright background
-// (iCE colours) or blinks.
+// How the cells' attributes look: the colour mode, whether the blink bit is a bright background
+// (iCE colours) or blinks, and the terminal colours of a file's own palette (where the mode can show
+// it: truecolor exactly, 256 colours as the nearest entries).
 struct TerminalLook {
   ColourMode Mode = ColourMode::Ansi16;
   bool Ice = false;
+  std::optional<std::array<int, 16>> PaletteColours = std::nullopt;
+  bool operator==(const TerminalLook&) const = default;
 };
 
 // A terminal colour: an index into the terminal's palette (0-255), or kRgbColour plus 0xRRGGBB.
@@ -81,6 +85,16 @@ struct TerminalStyle {
 // bright as bold, foreground 1 underlined, light background reversed. With only 8 colours, bright
 // foregrounds are shown as bold and bright backgrounds as their dark colour.
 TerminalStyle StyleOfAttribute(uint8_t attribute, const TerminalLook& look);
+// The look of a cell in its own 24-bit colours: exact in truecolor, the nearest of 256 colours, else
+// the nearest PC colours as an attribute would show them.
+TerminalStyle StyleOfTrueColour(const TrueColour& colours, const TerminalLook& look);
+
+// A 24-bit colour (0xRRGGBB) as a terminal colour in the mode.
+int TerminalColourOfRgb(uint32_t rgb, ColourMode mode);
+// The xterm-256 entry (16-255, the terminal's own 16 left out) nearest to a 24-bit colour.
+int NearestXterm256OfRgb(uint32_t rgb);
+// The terminal colours of a file's palette, where the mode shows palettes (truecolor, 256 colours).
+std::optional<std::array<int, 16>> PaletteColoursFor(const std::optional<Palette16>& palette, ColourMode mode);
 
 // The SGR parameters (without ESC [ and m) that set one terminal colour as the foreground or the
 // background: 30-37/90-97 (40-47/100-107) for the 16 ANSI colours, else the xterm forms 38;5;N and
@@ -89,9 +103,10 @@ std::string ColourParameters(int colour, bool foreground);
 
 // The screen as lines of text for the normal terminal output: UTF-8 glyphs, SGR sequences for the
 // styles (no colour sequences on a monochrome display), each row ended by a reset when it set a
-// style and by a newline. Trailing blanks on a black background are left out, and so are the rows
-// below the last one that shows anything or holds the cursor.
-std::string ScreenAsText(const ScreenBuffer& screen, const TerminalLook& look);
+// style and by a newline. Only the first columns of each row are written; trailing blanks on a black
+// background are left out, and so are the rows below the last one that shows anything or holds the
+// cursor.
+std::string ScreenAsText(const ScreenBuffer& screen, const TerminalLook& look, int columns = kScreenColumns);
 
 // --- Which PC key a terminal key is -------------------------------------------------------------
 
@@ -124,12 +139,15 @@ struct MouseReport {
   bool RightPressed = false;
   bool WheelUp = false;    // one step away from the user
   bool WheelDown = false;  // one step towards the user
+  bool WheelLeft = false;  // the sideways wheel, or the wheel turned away with Alt or Shift held
+  bool WheelRight = false;
 };
 
 // A report in xterm's encodings, from what follows Escape and "[": the SGR form "<B;X;YM" (or "m" for a
 // release) with cells counted from 1, and the older form "M" and three bytes (32 + B, 33 + X, 33 + Y).
-// A release, motion, the middle button or the sideways wheel gives the cell only; bytes that are no
-// report give nothing.
+// The wheel with Alt (buttons 72, 73) or Shift (68, 69) held, and the sideways wheel (66, 67), turn
+// sideways. A release, motion or the middle button gives the cell only; bytes that are no report
+// give nothing.
 std::optional<MouseReport> SgrMouseReport(std::string_view parameters, char32_t final_character);
 std::optional<MouseReport> X10MouseReport(char32_t button, char32_t column, char32_t row);
 
@@ -152,7 +170,8 @@ class PointerTranslator {
 class TerminalBackend : public Backend {
  public:
   // Takes over the terminal on standard input and output. Returns nullptr and sets error when they are
-  // not a terminal or curses cannot use it.
+  // not a terminal, the terminal is smaller than kLeastTerminalColumns x kLeastTerminalLines, or
+  // curses cannot use it.
   static std::unique_ptr<TerminalBackend> Start(PaletteChoice palette, std::string& error);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
@@ -172,6 +191,8 @@ class TerminalBackend : public Backend {
   int MaxRows() override;
   bool HasColour() override;
   void SetFileLook(const FileLook& look) override;
+  bool LookAround(int rows, int columns) override;
+  bool StopLookingAround() override;
 
  private:
   std::function<void()> before_break_exit_;
@@ -186,7 +207,7 @@ class TerminalBackend : public Backend {
   void RestoreBreakHandlers();
   void CheckBreak();
   bool TakeResumedSignal();  // true once after each resume from a suspend
-  [[noreturn]] void EndRun(int signal_number);  // puts the terminal back, exits with 128 + signal
+  [[noreturn]] void EndRun(int signal_number);  // puts the terminal back, raises the signal again
 
   // Input (terminal_input.cpp).
   void ReadAvailableInput(KeyQueue& keys);  // never waits longer than the escape delay
@@ -229,18 +250,28 @@ class TerminalBackend : public Backend {
     bool ErasesInColour = false;
   };
   void LoadOutputCapabilities();
-  void DrawCells(const ScreenView& screen, bool everything);
+  // The terminal shows frames: what the viewport shows of the screen, cell for cell as on the
+  // terminal (frame_columns_ columns, one row a line from the top).
+  void FollowFocus();
+  void ComposeFrame(const ScreenBuffer& view);
+  void ShowFrame(bool everything);
+  void DrawCells(const ScreenBuffer& frame, bool everything);
   void MoveCursor(int row, int column, int from_row, int from_column);
-  void DrawChangesOrAll(const ScreenView& screen);
-  bool DrawScrolled(const ScreenView& screen);
-  int RegionShift(const ScreenView& screen, int bottom) const;
+  void DrawChangesOrAll(const ScreenBuffer& frame, bool band_moved);
+  bool DrawScrolled(const ScreenBuffer& frame);
+  int RegionShift(const ScreenBuffer& frame, int bottom) const;
   void ScrollRows(int bottom, int shift);
   void ChangeStyle(const TerminalStyle& style);
   TerminalStyle ErasedLook(uint8_t attribute) const;
-  std::optional<TerminalStyle> ClearInCommonBlank(const ScreenView& screen);
-  bool ErasesRestOfRow(const ScreenView& screen, int column, int row) const;
+  std::optional<TerminalStyle> ClearInCommonBlank(const ScreenBuffer& frame);
+  bool ErasesRestOfRow(const ScreenBuffer& frame, int column, int row) const;
   void PlaceCursor(const CursorState& cursor);
-  void RedrawAll();  // from the copy of the last presented screen, e.g. after a resize or a resume
+  void ShowCue();  // the terminal's title says which rows and columns are shown, while some are hidden
+  void SetTitle(const std::string& title);
+  void PutTitleBack();
+  bool TooSmall() const;
+  void WaitWhileTooSmall();  // keys read meanwhile wait for the next poll
+  void RedrawAll();  // from the copy of the last presented view, e.g. after a resize or a resume
   void TakeResume();
   uint8_t LookAsBefore(uint8_t attribute, char32_t glyph, int previous_attribute) const;
   void EmitColours(int foreground, int background);
@@ -261,10 +292,22 @@ class TerminalBackend : public Backend {
   bool style_known_ = false;
   CursesKeyCodes extra_keys_;
   PointerTranslator pointer_;
-  ScreenBuffer shown_;  // the last presented screen, as the terminal shows it
+  Viewport viewport_;
+  ScreenBuffer last_view_;  // the last presented view of the screen
+  size_t last_rows_back_ = 0;
+  CursorState focus_{};      // where the screen's focus was then (not Visible: none)
+  bool cleared_ = false;     // the screen was all blanks of one look
+  ScreenBuffer frame_;       // what the terminal is to show
+  int frame_columns_ = kScreenColumns;
+  ScreenBuffer shown_;       // the frame as the terminal shows it
+  int shown_columns_ = kScreenColumns;
+  int shown_top_ = 1;        // the band and columns that shown_ holds
+  int shown_left_ = 1;
   // The screen itself when the last presented view was scrolled back: what is left at the end.
   std::optional<ScreenBuffer> live_behind_view_;
   std::array<bool, kMaxScreenRows> row_unknown_{};  // rows of shown_ that the terminal does not show
+  std::string cue_;          // the title shown as the cue; empty: the terminal's own title
+  bool title_saved_ = false;
   bool presented_ = false;
   int cursor_visibility_ = -1;  // as last set; -1: not set yet
   KeyQueue early_keys_;         // keys read while sleeping, delivered by the next PollInput

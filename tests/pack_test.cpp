@@ -592,15 +592,15 @@ TEST(PackFilespecs, InfoReadsRecordsInsidePacksAndNamesWhatCannotBeRead) {
   dir.Write("bad.zip", "no pack");
   dir.Write("txtonly.zip", MakePack("zip", {{"README.TXT", "PK\x05\x06 no art here"}}));
   std::FILE* out = std::tmpfile();
-  std::FILE* errors = std::tmpfile();
+  FailureReport failures("zarpoq");
   const int code = PrintSauceInfo({dir.Path() + "acid-0796.zip", dir.Path() + "locked.zip/secret.ans", dir.Path() + "bad.zip",
                                    dir.Path() + "txtonly.zip"},
-                                  out, errors);
+                                  out, failures);
   const std::string shown = WrittenAndClosed(out);
   EXPECT_EQ(shown.rfind(dir.Path() + "acid-0796.zip/ART.ANS\n  Title:      Inside the Pack\n", 0), 0u) << shown;
   EXPECT_NE(shown.find(dir.Path() + "acid-0796.zip/PLAIN.ANS: no SAUCE record\n"), std::string::npos) << shown;
-  EXPECT_EQ(WrittenAndClosed(errors), dir.Path() + "locked.zip/secret.ans: encrypted\n" + dir.Path() + "bad.zip: damaged pack\n" +
-                                         dir.Path() + "txtonly.zip: no such file\n");
+  EXPECT_EQ(failures.Text(), "zarpoq: " + dir.Path() + "locked.zip/SECRET.ANS: encrypted\nzarpoq: " + dir.Path() +
+                                 "bad.zip: damaged pack\nzarpoq: " + dir.Path() + "txtonly.zip: no such file\n");
   EXPECT_EQ(code, 1);
 }
 

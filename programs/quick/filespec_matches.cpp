@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/disk/directory_search.h"
+#include "platform/disk/open_failure.h"
 
 namespace zarpo {
 
@@ -30,6 +31,14 @@ std::vector<SearchEntry> SortedMatches(DirectorySearch& search, const std::strin
   if (stored_order && search.InPack()) return matches;
   std::sort(matches.begin(), matches.end(), [](const SearchEntry& a, const SearchEntry& b) { return a.Name < b.Name; });
   return matches;
+}
+
+// Why a name that exists was not matched; empty for a readable file that the search passes over (a
+// hidden one) and for a name that does not exist.
+std::string ReasonOfExistingName(const std::string& name) {
+  if (!NameExists(name)) return "";
+  const std::string reason = WhyNotOpened(name);
+  return reason == kReadable ? "" : reason;
 }
 
 bool StoredOrder(const PackShelf* shelf) { return shelf != nullptr && shelf->StoredOrder(); }
@@ -67,6 +76,15 @@ std::vector<FilespecMatch> MatchFilespec(const std::string& filespec, PackShelf*
   }
   if (!search.PackCut().empty()) found.push_back({place, PackPlaceResult::Found, search.PackCut()});
   return found;
+}
+
+NotFoundReport ReportOfNoMatch(const std::string& argument, const std::string& filespec) {
+  if (argument != filespec) {
+    const std::string typed_reason = ReasonOfExistingName(argument);
+    if (!typed_reason.empty()) return {argument, typed_reason};
+  }
+  const std::string reason = ReasonOfExistingName(filespec);
+  return {filespec, reason.empty() ? "no such file" : reason};
 }
 
 }  // namespace zarpo

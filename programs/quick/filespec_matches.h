@@ -30,4 +30,13 @@ struct FilespecMatch {
 // shelf keeps the packs read, for the opening of their members that follows (none: not kept).
 std::vector<FilespecMatch> MatchFilespec(const std::string& filespec, PackShelf* shelf = nullptr);
 
+// How a filespec that matched nothing is reported: the argument as typed when that names a directory
+// or a file that cannot be read (the default extension made another name of it), else the filespec
+// as searched, with the reason ("no such file", "is a directory", "permission denied").
+struct NotFoundReport {
+  std::string Name;
+  std::string Reason;
+};
+NotFoundReport ReportOfNoMatch(const std::string& argument, const std::string& filespec);
+
 }  // namespace zarpo

@@ -139,10 +139,15 @@ std::string PictureRecorder::OutputPathFor(const std::string& shown_file_name) {
 void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBuffer& screen,
                                     const std::string& shown_file_name, const std::string& program_name) {
   if (into_directory_ && pictures_ == 0 && !IsDirectory(output_)) mkdir(output_.c_str(), 0777);
-  const std::string path = OutputPathFor(shown_file_name);
+  const PictureRows rows(history, screen);
+  // A picture that is not written makes no folders.
+  const bool too_tall = history.Taken() > history.Size() || rows.Count() > kMaxPictureRows;
+  const std::string path = too_tall ? (++pictures_, std::string()) : OutputPathFor(shown_file_name);
   std::string error;
   const auto written = written_from_.find(path);
-  if (!path.empty() && written != written_from_.end()) {
+  if (too_tall) {
+    error = "not written: the picture is taller than " + std::to_string(kMaxPictureRows) + " rows";
+  } else if (!path.empty() && written != written_from_.end()) {
     // Two files by one name: the first one's picture stays.
     error = "not written: " + MessageName(path) + " is from " + MessageName(written->second);
   } else if (path.empty() && into_directory_) {
@@ -150,12 +155,9 @@ void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBu
   } else if (path.empty()) {
     error = "not written: " + MessageName(output_) + " is one file; name a directory for several";
   } else {
-    const PictureRows rows(history, screen);
     RenderPhase phase;
     phase.Ice = look_.Ice;
-    if (history.Taken() > history.Size() || rows.Count() > kMaxPictureRows) {
-      error = "not written: the picture is taller than " + std::to_string(kMaxPictureRows) + " rows";
-    } else if (!WritePngFile(path, PictureOfRows(rows, fonts_.ForRows(25, look_.CodePage), phase, look_), error)) {
+    if (!WritePngFile(path, PictureOfRows(rows, fonts_.ForRows(25, look_.CodePage), phase, look_), error)) {
       error = "cannot write " + MessageName(path) + ": " + error;
     } else {
       error.clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "browser/browser.h"
+#include "platform/disk/wildcard.h"
 #include "platform/window_toolkit.h"
 #include "programs/list/splash_image.h"
 #include "programs/quick/usage_screens.h"
@@ -100,7 +101,7 @@ int RunListViewer(Platform& platform, Viewer& viewer, const std::vector<std::str
   Browser browser(platform, kit, viewer);
   SetListSettings(browser.Settings, rows);
   int16_t outcome = 0;
-  browser.BrowseDirectory("*.ANS", outcome, options.BaudRate, options.NonstopDelay, static_cast<uint8_t>(rows),
+  browser.BrowseDirectory(std::string(kArtFilesMask), outcome, options.BaudRate, options.NonstopDelay, static_cast<uint8_t>(rows),
                           options.EscTranslate, options.Nonstop, options.PlayMusic, options.BlankScreen,
                           options.PromptAfterView);
   browser.ResetBrowserSettings();

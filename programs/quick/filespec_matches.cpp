@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/disk/directory_search.h"
+#include "platform/disk/wildcard.h"
 
 namespace zarpo {
 
@@ -31,7 +32,7 @@ std::vector<SearchEntry> SortedMatches(DirectorySearch& search, const std::strin
 
 void AddPackRoot(const std::string& pack, std::vector<FilespecMatch>& found, PackShelf* shelf) {
   DirectorySearch search(shelf);
-  const std::vector<SearchEntry> members = SortedMatches(search, pack + "/*.ANS", FileAttribute::Archive);
+  const std::vector<SearchEntry> members = SortedMatches(search, pack + "/" + std::string(kArtFilesMask), FileAttribute::Archive);
   if (IsPackProblem(search.PackResult())) {
     found.push_back({pack, search.PackResult()});
     return;

@@ -4,6 +4,7 @@
 
 #include "engine/file_action_menu.h"
 #include "platform/cp437.h"
+#include "platform/disk/open_failure.h"
 
 namespace zarpo {
 
@@ -16,12 +17,27 @@ uint16_t Viewer::ViewAnsiFile(const std::string& DirectoryPrefix, const std::str
   state_.NonstopDelay = NonstopDelay;
   state_.PlayMusic = PlayMusic;
   SetUpDisplay(DirectoryPrefix, FileName, CaptionText, BaudRate, EscTranslate, BlankScreen);
+  std::optional<CellPictureRead> picture;
+  if (IsCellPicture(format_.Format)) {
+    picture.emplace();
+    if (!ReadShownPicture(*picture)) {
+      // Refused: reported as a file that cannot be opened is, with no display.
+      state_.ShownFile.Close();
+      EndFileLook();
+      return 0;
+    }
+  }
   if (display_started_) display_started_();
-  ShowBlocks();
+  if (picture) {
+    ShowCellPicture(picture->Picture);
+  } else {
+    ShowBlocks();
+  }
   platform_.StopTone();
   if (display_shown_) display_shown_();
   CloseDisplay();
   EndFileLook();
+  if (picture) ReportShortfall(picture->Picture);
   if (PromptAfterView) {
     FileActionMenu(platform_, state_);
   } else {
@@ -44,11 +60,11 @@ bool Viewer::OpenShownFile(const std::string& DirectoryPrefix, const std::string
   }
   open_failed_ = result != BlockFile::OpenResult::Opened;
   unreadable_reported_ = false;
-  if (open_failed_) ReportOpenFailure(path, result);
+  if (open_failed_) ReportOpenFailure(path, result, from_standard_input);
   return !open_failed_;
 }
 
-void Viewer::ReportOpenFailure(const std::string& path, BlockFile::OpenResult result) {
+void Viewer::ReportOpenFailure(const std::string& path, BlockFile::OpenResult result, bool from_standard_input) {
   switch (result) {
     case BlockFile::OpenResult::Encrypted:
       ReportUnreadable(path, "encrypted");
@@ -61,7 +77,14 @@ void Viewer::ReportOpenFailure(const std::string& path, BlockFile::OpenResult re
       break;
     default:
       platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : NOT FOUND");
+      if (failures_reported_) NoteFailure(path, OpenFailureReason(path, result, from_standard_input));
   }
+}
+
+std::string Viewer::OpenFailureReason(const std::string& path, BlockFile::OpenResult result,
+                                      bool from_standard_input) {
+  if (!from_standard_input) return WhyNotOpened(path);
+  return result == BlockFile::OpenResult::NotRegular ? "is a terminal" : "cannot be read";
 }
 
 void Viewer::ReportUnreadable(const std::string& path, const std::string& reason) {
@@ -69,7 +92,11 @@ void Viewer::ReportUnreadable(const std::string& path, const std::string& reason
   for (char& letter : shown) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : " + shown);
   unreadable_reported_ = true;
-  if (unreadable_report_) unreadable_report_(path, reason);
+  if (failures_reported_) NoteFailure(path, reason);
+}
+
+void Viewer::NoteFailure(const std::string& name, const std::string& reason) {
+  if (unreadable_report_) unreadable_report_(report_context_ + name, reason);
 }
 
 void Viewer::LetTheReportBeRead() {
@@ -85,8 +112,10 @@ void Viewer::LetTheReportBeRead() {
 // A SAUCE record at the file's end is no part of the picture; its flags may ask for iCE colours, 9-dot
 // cells and the legacy aspect, and its font name for a code page's font.
 void Viewer::TakeSauceRecord() {
-  const std::optional<SauceRecord> record = ReadSauce(state_.ShownFile);
+  record_ = ReadSauce(state_.ShownFile);
+  const std::optional<SauceRecord>& record = record_;
   if (record) state_.ShownFile.EndAt(record->Start);
+  format_ = DecideFormatOfFile(format_choice_, state_.ShownFile, record, state_.ShownFileName);
   file_look_ = DecideFileLook(look_choices_, record).Look;
   platform_.Display().SetFileLook(file_look_);
   state_.LineFeed = ChooseLineFeedRule(line_feed_choice_, state_.ShownFile);
@@ -136,6 +165,8 @@ void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string&
   state_.BlockCount = 0;
   state_.Position = 0;
   state_.BytesBefore = {-1, -1};
+  saved_attribute_ = 7;
+  step_ended_on_parameter_ = false;
   read_failed_ = false;
 }
 
@@ -146,12 +177,14 @@ void Viewer::ShowBlocks() {
     if (!ReadNextBlock()) break;
     while (state_.Position < state_.BlockCount && !state_.EndMarkMet && state_.LastKey != kEscape &&
            !read_failed_) {
-      if (!state_.Paced) {
+      if (!state_.Paced && format_.Format == FileFormat::Ansi) {
         WriteOrdinaryRun();
         if (state_.Position >= state_.BlockCount) break;
       }
       InterpretStep();
-      if (state_.Position >= 1 && ByteAt(state_.Position) == 26) state_.EndMarkMet = true;
+      if (state_.Position >= 1 && ByteAt(state_.Position) == 26 && !step_ended_on_parameter_) {
+        state_.EndMarkMet = true;
+      }
     }
     CheckKeyboard();
     if (FileAtEnd() || state_.EndMarkMet || state_.LastKey == kEscape || read_failed_) break;

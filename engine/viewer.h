@@ -10,6 +10,8 @@
 
 #include "engine/display_state.h"
 #include "engine/file_look.h"
+#include "engine/formats/cell_picture.h"
+#include "engine/formats/file_format.h"
 #include "engine/glyph_runs.h"
 #include "engine/music_player.h"
 #include "engine/quick_sequences.h"
@@ -32,18 +34,29 @@ class Viewer {
   // The next ViewAnsiFile shows standard input, read to its end, under its FileName.
   void TakeStandardInput() { standard_input_next_ = true; }
 
-  // Where a file that cannot be read for a reason of its own (an encrypted or damaged member of a
-  // pack, one too large to hold) is reported besides the screen: a picture run's standard error.
+  // Where every file that could not be shown is reported besides the screen, with its reason in
+  // small letters ("no such file", "damaged pack"): the run's report on standard error.
   void SetUnreadableReport(std::function<void(const std::string& path, const std::string& reason)> report) {
     unreadable_report_ = std::move(report);
   }
   // Reports path as unreadable for the reason (in small letters: "damaged pack"), on the screen as a
-  // file that cannot be opened is.
+  // file that cannot be opened is, and to the report.
   void ReportUnreadable(const std::string& path, const std::string& reason);
+  // Tells the report alone about a name that could not be shown (the screen is the caller's).
+  void NoteFailure(const std::string& name, const std::string& reason);
+  // A text put before every name that reaches the report ("show.txt: line 3: "); empty: none.
+  void SetReportContext(std::string context) { report_context_ = std::move(context); }
+  // Whether the files that displays cannot open reach the report besides the screen (on unless
+  // turned off: a pick list tells a failed pick on the screen only). NoteFailure always reaches it.
+  void SetFailuresReported(bool reported) { failures_reported_ = reported; }
 
   // How the files shown from now on are drawn: the user's choices over what their records ask.
   void SetLookChoices(const LookChoices& choices) { look_choices_ = choices; }
   void SetBlinkChoice(BlinkChoice choice) { look_choices_.Blink = choice; }
+  // The format that every file shown from now on is read in; none: each file's own (DecideFileFormat).
+  void SetFormatChoice(std::optional<FileFormat> format) { format_choice_ = format; }
+  // The format of the file shown last, and what told it.
+  const FormatDecision& Format() const { return format_; }
   // How the line feed rule of the files shown from now on is chosen.
   void SetLineFeedChoice(LineFeedChoice choice) { line_feed_choice_ = choice; }
 
@@ -71,13 +84,21 @@ class Viewer {
 
   // The stages of one display.
   bool OpenShownFile(const std::string& DirectoryPrefix, const std::string& FileName);
-  void ReportOpenFailure(const std::string& path, BlockFile::OpenResult result);
+  void ReportOpenFailure(const std::string& path, BlockFile::OpenResult result, bool from_standard_input);
+  static std::string OpenFailureReason(const std::string& path, BlockFile::OpenResult result,
+                                       bool from_standard_input);
   void SetUpDisplay(const std::string& DirectoryPrefix, const std::string& FileName,
                     const std::string& CaptionText, uint16_t BaudRate, uint8_t EscTranslate,
                     bool BlankScreen);
   void TakeSauceRecord();
   void EndFileLook();
   void ShowBlocks();
+  // Cell pictures: read whole, then laid onto the screen cell by cell as their bytes would arrive.
+  bool ReadShownPicture(CellPictureRead& read);
+  void ShowCellPicture(const CellPicture& picture);
+  void TakePictureLook(const CellPicture& picture);
+  bool LayCell(const CellPicture& picture, size_t index);
+  void ReportShortfall(const CellPicture& picture);
   void WriteOrdinaryRun();
   bool WriteOrdinaryBytes();
   bool RefillForSequence(const uint8_t* escape);
@@ -108,6 +129,11 @@ class Viewer {
   bool IsEscSubstitute(uint8_t byte) const;
   bool IsPageMarkAt(int index);
   void WriteConsoleByte(uint8_t byte);
+  // PCBoard's @ codes and Avatar/0's control codes: a whole code is one step.
+  bool InterpretPcBoardCode();
+  void InterpretAvatarCode();
+  bool HasBytesAhead(int count);
+  void TakeAttribute(uint8_t attribute);
 
   // Pacing, keys and closing.
   void SetUpPacing(uint16_t BaudRate);
@@ -126,9 +152,16 @@ class Viewer {
   PackShelf packs_;
   bool standard_input_next_ = false;
   std::function<void(const std::string&, const std::string&)> unreadable_report_;
+  std::string report_context_;
+  bool failures_reported_ = true;
   LookChoices look_choices_;
   FileLook file_look_;  // the look of the file being shown
   LineFeedChoice line_feed_choice_ = LineFeedChoice::Auto;
+  std::optional<FileFormat> format_choice_;
+  FormatDecision format_;  // of the file being shown
+  std::optional<SauceRecord> record_;  // of the file being shown
+  uint8_t saved_attribute_ = 7;  // PCBoard's @X00 keeps the pen here for @XFF
+  bool step_ended_on_parameter_ = false;  // the step's last byte was a code's parameter, never an end mark
   // How an unpaced display may take each byte without a step of its own.
   enum class ByteClass : uint8_t { Glyph, ConsoleControl, NeedsStep };
   std::array<ByteClass, 256> byte_class_{};

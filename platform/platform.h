@@ -63,6 +63,16 @@ class Platform {
     return written;
   }
   void ConsoleWriteLine(std::string_view bytes);  // the text, then CR LF
+  // A whole cell at the cursor, its character always a glyph, moving on as a glyph does.
+  void ConsoleWriteCell(const Cell& cell) {
+    CursorState& cursor = screen_.Cursor();
+    screen_.At(cursor.Column, cursor.Row) = cell;
+    if (++cursor.Column > window_right_) {
+      cursor.Column = window_left_;
+      AdvanceLine();
+    }
+    screen_.Touch();
+  }
   void ClearWindow();
   void ClearToLineEnd();
   void SetForeground(int colour) {  // 16 and above: low four bits, blinking

@@ -20,6 +20,7 @@ std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arg
 int RunPicturesToPng(const std::string& program_name, const std::string& output,
                      const std::vector<std::string>& arguments, const ProgramBody& body,
                      const LookChoices& look, const std::string& font_directory,
-                     LineFeedChoice line_feed = LineFeedChoice::Auto);
+                     LineFeedChoice line_feed = LineFeedChoice::Auto,
+                     std::optional<FileFormat> format = std::nullopt);
 
 }  // namespace zarpo

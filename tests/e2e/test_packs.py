@@ -44,7 +44,7 @@ class PacksInTerminal(unittest.TestCase):
                 wait_bar(term, "pk.zip")
                 term.keys("Enter")
                 lines = wait_listed(term, ["..", "SUB", "LOGO.ANS"])
-                self.assertIn("pk.zip/*.ANS", lines[0])
+                self.assertIn("k.zip/*.ANS+", lines[0])  # the title keeps its right end
                 term.keys("End")
                 wait_bar(term, "LOGO.ANS")
                 term.keys("Enter")

@@ -90,7 +90,7 @@ void FlushEncoded(png_structp) {}
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-// Encodes the picture as a 4-bit PNG in the VGA palette, a line at a time into line. Only objects
+// Encodes the picture as a 4-bit PNG in its palette (or an 8-bit RGB one), a line at a time into line. Only objects
 // without destructors live in this frame, as libpng's failures leave it by a jump.
 bool EncodeLines(const PngFunctions& png, const IndexedPicture& picture, PngOutput& output, uint8_t* line) {
   if (setjmp(output.Jump) != 0) return false;
@@ -102,17 +102,18 @@ bool EncodeLines(const PngFunctions& png, const IndexedPicture& picture, PngOutp
   // libpng refuses pictures taller than a million lines unless told otherwise.
   png.SetUserLimits(output.Encoder, 0x7FFFFFFF, 0x7FFFFFFF);
   png.SetIhdr(output.Encoder, output.Info, static_cast<png_uint_32>(picture.Width),
-              static_cast<png_uint_32>(picture.Height), 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+              static_cast<png_uint_32>(picture.Height), picture.TrueColour ? 8 : 4,
+              picture.TrueColour ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[kVgaPalette.size()];
-  for (size_t i = 0; i < kVgaPalette.size(); ++i) {
-    palette[i] = png_color{kVgaPalette[i].Red, kVgaPalette[i].Green, kVgaPalette[i].Blue};
+  for (size_t i = 0; i < picture.Palette.size(); ++i) {
+    palette[i] = png_color{picture.Palette[i].Red, picture.Palette[i].Green, picture.Palette[i].Blue};
   }
-  png.SetPlte(output.Encoder, output.Info, palette, static_cast<int>(kVgaPalette.size()));
+  if (!picture.TrueColour) png.SetPlte(output.Encoder, output.Info, palette, static_cast<int>(kVgaPalette.size()));
   png.SetFilter(output.Encoder, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png.SetCompressionLevel(output.Encoder, 3);
   png.WriteInfo(output.Encoder, output.Info);
-  png.SetPacking(output.Encoder);
+  if (!picture.TrueColour) png.SetPacking(output.Encoder);
   for (int y = 0; y < picture.Height; ++y) {
     picture.FillLine(y, line);
     png.WriteRow(output.Encoder, line);
@@ -134,7 +135,7 @@ bool EncodePng(const IndexedPicture& picture, int fd, const FileWrite& write_byt
   output.Fd = fd;
   output.WriteBytes = &write_bytes;
   output.Pending.reserve(kWriteBytes + 8192);
-  std::vector<uint8_t> line(static_cast<size_t>(picture.Width));
+  std::vector<uint8_t> line(static_cast<size_t>(picture.Width) * (picture.TrueColour ? 3 : 1));
   bool encoded = EncodeLines(png, picture, output, line.data());
   if (output.Encoder != nullptr) png.DestroyWriteStruct(&output.Encoder, output.Info != nullptr ? &output.Info : nullptr);
   encoded = encoded && FlushPending(output);

@@ -64,7 +64,7 @@ class FailuresAreNamedAfterTheLastScreen(unittest.TestCase):
                 term.wait_for(wait_for, timeout=20)
             for key in keys:
                 term.keys(key)
-            code = term.wait_exit(timeout=ENDS_BY_ITSELF_S + 10)
+            code = term.wait_exit(timeout=ENDS_BY_ITSELF_S)
             lines, mark = after_last_screen(term)
             return code, lines, mark
 

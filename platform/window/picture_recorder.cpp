@@ -13,6 +13,7 @@
 #include "platform/message_text.h"
 #include "platform/window/picture_stretch.h"
 #include "platform/window/png_writer.h"
+#include "platform/window/thumbnail.h"
 
 namespace zarpo {
 
@@ -48,6 +49,11 @@ bool IsBlankRow(const Cell* cells) {
 PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output)
     : fonts_(fonts), output_(std::move(output)) {
   into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
+}
+
+PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output, int thumbnail_size)
+    : fonts_(fonts), output_(std::move(output)), into_directory_(false), thumbnail_size_(thumbnail_size) {
+  if (thumbnail_size_ <= 0) into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
 }
 
 PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen)
@@ -114,6 +120,10 @@ std::string PictureRecorder::OutputPathFor(const std::string& shown_file_name) {
 
 void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBuffer& screen,
                                     const std::string& shown_file_name, const std::string& program_name) {
+  if (thumbnail_size_ > 0) {
+    KeepThumbnail(history, screen, shown_file_name, program_name);
+    return;
+  }
   if (into_directory_ && pictures_ == 0 && !IsDirectory(output_)) mkdir(output_.c_str(), 0777);
   const std::string path = OutputPathFor(shown_file_name);
   std::string error;
@@ -133,11 +143,46 @@ void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBu
       error.clear();
     }
   }
-  if (!error.empty()) {
-    std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(BaseNameOf(shown_file_name)).c_str(),
-                 error.c_str());
-    failed_ = true;
+  if (!error.empty()) Fail(shown_file_name, program_name, error);
+}
+
+void PictureRecorder::Fail(const std::string& shown_file_name, const std::string& program_name,
+                           const std::string& error) {
+  std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(BaseNameOf(shown_file_name)).c_str(),
+               error.c_str());
+  failed_ = true;
+}
+
+void PictureRecorder::KeepThumbnail(const ScrollHistory& history, const ScreenBuffer& screen,
+                                    const std::string& shown_file_name, const std::string& program_name) {
+  if (++pictures_ > 1) {
+    thumbnail_.reset();
+    Fail(shown_file_name, program_name, "no thumbnail: a thumbnail shows one file only");
+    return;
   }
+  if (history.Taken() > history.Size()) {
+    Fail(shown_file_name, program_name, "no thumbnail: the top of the picture was not kept");
+    return;
+  }
+  const PictureRows rows(history, screen);
+  const VgaFace& face = fonts_.ForRows(25, look_.CodePage);
+  RenderPhase phase;
+  phase.Ice = look_.Ice;
+  IndexedPicture picture = PictureOfRows(rows, face, phase, look_);
+  const int top_rows = static_cast<int>(std::min(rows.Count(), kThumbnailRows));
+  picture.Height = std::min(picture.Height, StretchedLines(top_rows * face.Height, look_.LetterSpacing,
+                                                           look_.LegacyAspect));
+  thumbnail_ = ThumbnailOf(picture, thumbnail_size_);
+}
+
+bool PictureRecorder::WriteThumbnail(const std::string& program_name) {
+  if (failed_ || !thumbnail_) return false;
+  std::string error;
+  if (WritePngFile(output_, *thumbnail_, error)) return true;
+  std::fprintf(stderr, "%s: cannot write %s: %s\n", program_name.c_str(), MessageName(output_).c_str(),
+               error.c_str());
+  failed_ = true;
+  return false;
 }
 
 }  // namespace zarpo

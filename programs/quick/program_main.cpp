@@ -62,7 +62,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
       return kRefusedCommandLine;
     }
     return RunPicturesToPng(program_name, options.Png, line.Arguments, body, options.Look,
-                            kConsoleFontDirectory, options.LineFeed);
+                            kConsoleFontDirectory, options.LineFeed, options.Thumbnail);
   }
   if (options.Window) {
     return RunInWindow(program_name, options.Scale, line.Arguments, body, options.Look, kConsoleFontDirectory,

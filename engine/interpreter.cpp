@@ -56,6 +56,7 @@ void Viewer::ApplyPen() {
 void Viewer::InterpretStep() {
   DisplayState& s = state_;
   ++s.Position;
+  step_ended_on_parameter_ = false;
 
   if (IsPageMarkAt(s.Position)) {
     s.PromptShown = true;
@@ -73,6 +74,11 @@ void Viewer::InterpretStep() {
   if (ByteAt(s.Position) == s.EscTranslate) CheckEscSubstitute();
 
   const uint8_t byte = ByteAt(s.Position);
+  if (format_.Format == FileFormat::PcBoard && byte == '@' && InterpretPcBoardCode()) return;
+  if (format_.Format == FileFormat::Avatar && (byte == 12 || byte == 22 || byte == 25)) {
+    InterpretAvatarCode();
+    return;
+  }
   if (byte != kEscape) {
     if (byte == 12) {
       platform_.ClearWindow();

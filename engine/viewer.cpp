@@ -16,12 +16,27 @@ uint16_t Viewer::ViewAnsiFile(const std::string& DirectoryPrefix, const std::str
   state_.NonstopDelay = NonstopDelay;
   state_.PlayMusic = PlayMusic;
   SetUpDisplay(DirectoryPrefix, FileName, CaptionText, BaudRate, EscTranslate, BlankScreen);
+  std::optional<CellPictureRead> picture;
+  if (IsCellPicture(format_.Format)) {
+    picture.emplace();
+    if (!ReadShownPicture(*picture)) {
+      // Refused: reported as a file that cannot be opened is, with no display.
+      state_.ShownFile.Close();
+      EndFileLook();
+      return 0;
+    }
+  }
   if (display_started_) display_started_();
-  ShowBlocks();
+  if (picture) {
+    ShowCellPicture(picture->Picture);
+  } else {
+    ShowBlocks();
+  }
   platform_.StopTone();
   if (display_shown_) display_shown_();
   CloseDisplay();
   EndFileLook();
+  if (picture) ReportShortfall(picture->Picture);
   if (PromptAfterView) {
     FileActionMenu(platform_, state_);
   } else {
@@ -85,8 +100,10 @@ void Viewer::LetTheReportBeRead() {
 // A SAUCE record at the file's end is no part of the picture; its flags may ask for iCE colours, 9-dot
 // cells and the legacy aspect, and its font name for a code page's font.
 void Viewer::TakeSauceRecord() {
-  const std::optional<SauceRecord> record = ReadSauce(state_.ShownFile);
+  record_ = ReadSauce(state_.ShownFile);
+  const std::optional<SauceRecord>& record = record_;
   if (record) state_.ShownFile.EndAt(record->Start);
+  format_ = DecideFormatOfFile(format_choice_, state_.ShownFile, record, state_.ShownFileName);
   file_look_ = DecideFileLook(look_choices_, record).Look;
   platform_.Display().SetFileLook(file_look_);
   state_.LineFeed = ChooseLineFeedRule(line_feed_choice_, state_.ShownFile);
@@ -136,6 +153,8 @@ void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string&
   state_.BlockCount = 0;
   state_.Position = 0;
   state_.BytesBefore = {-1, -1};
+  saved_attribute_ = 7;
+  step_ended_on_parameter_ = false;
   read_failed_ = false;
 }
 
@@ -146,12 +165,14 @@ void Viewer::ShowBlocks() {
     if (!ReadNextBlock()) break;
     while (state_.Position < state_.BlockCount && !state_.EndMarkMet && state_.LastKey != kEscape &&
            !read_failed_) {
-      if (!state_.Paced) {
+      if (!state_.Paced && format_.Format == FileFormat::Ansi) {
         WriteOrdinaryRun();
         if (state_.Position >= state_.BlockCount) break;
       }
       InterpretStep();
-      if (state_.Position >= 1 && ByteAt(state_.Position) == 26) state_.EndMarkMet = true;
+      if (state_.Position >= 1 && ByteAt(state_.Position) == 26 && !step_ended_on_parameter_) {
+        state_.EndMarkMet = true;
+      }
     }
     CheckKeyboard();
     if (FileAtEnd() || state_.EndMarkMet || state_.LastKey == kEscape || read_failed_) break;

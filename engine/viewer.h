@@ -10,6 +10,8 @@
 
 #include "engine/display_state.h"
 #include "engine/file_look.h"
+#include "engine/formats/cell_picture.h"
+#include "engine/formats/file_format.h"
 #include "engine/glyph_runs.h"
 #include "engine/music_player.h"
 #include "engine/quick_sequences.h"
@@ -44,6 +46,10 @@ class Viewer {
   // How the files shown from now on are drawn: the user's choices over what their records ask.
   void SetLookChoices(const LookChoices& choices) { look_choices_ = choices; }
   void SetBlinkChoice(BlinkChoice choice) { look_choices_.Blink = choice; }
+  // The format that every file shown from now on is read in; none: each file's own (DecideFileFormat).
+  void SetFormatChoice(std::optional<FileFormat> format) { format_choice_ = format; }
+  // The format of the file shown last, and what told it.
+  const FormatDecision& Format() const { return format_; }
   // How the line feed rule of the files shown from now on is chosen.
   void SetLineFeedChoice(LineFeedChoice choice) { line_feed_choice_ = choice; }
 
@@ -78,6 +84,12 @@ class Viewer {
   void TakeSauceRecord();
   void EndFileLook();
   void ShowBlocks();
+  // Cell pictures: read whole, then laid onto the screen cell by cell as their bytes would arrive.
+  bool ReadShownPicture(CellPictureRead& read);
+  void ShowCellPicture(const CellPicture& picture);
+  void TakePictureLook(const CellPicture& picture);
+  bool LayCell(const CellPicture& picture, size_t index);
+  void ReportShortfall(const CellPicture& picture);
   void WriteOrdinaryRun();
   bool WriteOrdinaryBytes();
   bool RefillForSequence(const uint8_t* escape);
@@ -108,6 +120,11 @@ class Viewer {
   bool IsEscSubstitute(uint8_t byte) const;
   bool IsPageMarkAt(int index);
   void WriteConsoleByte(uint8_t byte);
+  // PCBoard's @ codes and Avatar/0's control codes: a whole code is one step.
+  bool InterpretPcBoardCode();
+  void InterpretAvatarCode();
+  bool HasBytesAhead(int count);
+  void TakeAttribute(uint8_t attribute);
 
   // Pacing, keys and closing.
   void SetUpPacing(uint16_t BaudRate);
@@ -129,6 +146,11 @@ class Viewer {
   LookChoices look_choices_;
   FileLook file_look_;  // the look of the file being shown
   LineFeedChoice line_feed_choice_ = LineFeedChoice::Auto;
+  std::optional<FileFormat> format_choice_;
+  FormatDecision format_;  // of the file being shown
+  std::optional<SauceRecord> record_;  // of the file being shown
+  uint8_t saved_attribute_ = 7;  // PCBoard's @X00 keeps the pen here for @XFF
+  bool step_ended_on_parameter_ = false;  // the step's last byte was a code's parameter, never an end mark
   // How an unpaced display may take each byte without a step of its own.
   enum class ByteClass : uint8_t { Glyph, ConsoleControl, NeedsStep };
   std::array<ByteClass, 256> byte_class_{};

@@ -41,6 +41,16 @@ class Backend {
   // How the screen is drawn from its next showing on. A back end takes what it can show: the terminal
   // only the iCE choice, since the font and the cells' shape are the user's.
   virtual void SetFileLook(const FileLook& look) { (void)look; }
+  // A display that shows only a part of the screen lets the user look around it at the viewer's waits:
+  // the part shown moves by rows (down when positive) and columns (right when positive) as far as the
+  // screen goes, from the next showing on. True when it moved.
+  virtual bool LookAround(int rows, int columns) {
+    (void)rows;
+    (void)columns;
+    return false;
+  }
+  // Back to the part that follows the screen's focus; true when that is another part than the one shown.
+  virtual bool StopLookingAround() { return false; }
 };
 
 // The emulated PC speaker. Every change carries the time at which the program made it.

@@ -29,6 +29,8 @@ constexpr uint16_t Tab = 9;
 constexpr uint16_t Backspace = 8;
 constexpr uint16_t WheelUp = 515;    // the mouse wheel turned one step away from the user
 constexpr uint16_t WheelDown = 516;  // and one step towards the user
+constexpr uint16_t WheelLeft = 517;  // the wheel turned sideways (or with Alt or Shift held) one step left
+constexpr uint16_t WheelRight = 518;  // and one step right
 constexpr uint16_t Motion = 0x8000;  // pointer motion, see MotionCode
 }  // namespace KeyCode
 
@@ -49,7 +51,8 @@ constexpr int MotionColumns(uint16_t code) { return (code & 0x7F) - 64; }
 constexpr int MotionRows(uint16_t code) { return ((code >> 7) & 0x7F) - 64; }
 // Events of the pointer alone (motion and wheel): no key read sees them.
 constexpr bool IsPointerOnlyCode(uint16_t code) {
-  return IsMotionCode(code) || code == KeyCode::WheelUp || code == KeyCode::WheelDown;
+  return IsMotionCode(code) || code == KeyCode::WheelUp || code == KeyCode::WheelDown ||
+         code == KeyCode::WheelLeft || code == KeyCode::WheelRight;
 }
 
 // The one keyboard: events in arrival order. Console reads and key-object reads both take from it.

@@ -235,6 +235,11 @@ void Platform::WaitForInput() {
   pause_deadline_us_ = backend_.NowUs();  // time spent waiting for the user starts a new chain
 }
 
+static bool IsWheelCode(uint16_t code) {
+  return code == KeyCode::WheelUp || code == KeyCode::WheelDown || code == KeyCode::WheelLeft ||
+         code == KeyCode::WheelRight;
+}
+
 static bool IsMouseCode(uint16_t code) {
   return code == KeyCode::LeftButton || code == KeyCode::RightButton || IsPointerOnlyCode(code);
 }
@@ -375,20 +380,36 @@ void Platform::StopTone() { speaker_.ToneOff(ToneStampUs()); }
 // --- Scrolling back ----------------------------------------------------------------------------
 
 bool Platform::TakeWheel(uint16_t code) {
-  if (code != KeyCode::WheelUp && code != KeyCode::WheelDown) return false;
+  if (!IsWheelCode(code)) return false;
   if (!scroll_back_on_) return true;
-  const size_t limit = ScrollBackLimit(history_);
+  const auto look = [&](int rows, int columns) {
+    if (backend_.LookAround(rows, columns)) ++looks_;
+  };
+  const int step = static_cast<int>(kScrollBackStepRows);
   if (code == KeyCode::WheelUp) {
-    rows_back_ = std::min(limit, rows_back_ + kScrollBackStepRows);
+    // A display that shows a part of the screen first shows the screen's own rows above it.
+    if (rows_back_ == 0 && backend_.LookAround(-step, 0)) {
+      ++looks_;
+    } else {
+      rows_back_ = std::min(ScrollBackLimit(history_), rows_back_ + kScrollBackStepRows);
+    }
+  } else if (code == KeyCode::WheelDown) {
+    if (rows_back_ > 0) {
+      rows_back_ = rows_back_ > kScrollBackStepRows ? rows_back_ - kScrollBackStepRows : 0;
+    } else {
+      look(step, 0);
+    }
   } else {
-    rows_back_ = rows_back_ > kScrollBackStepRows ? rows_back_ - kScrollBackStepRows : 0;
+    look(0, code == KeyCode::WheelLeft ? -kLookAroundStepColumns : kLookAroundStepColumns);
   }
   return true;
 }
 
 void Platform::EndScrollBack() {
   scroll_back_on_ = false;
-  if (rows_back_ == 0) return;
+  const bool looked = backend_.StopLookingAround();
+  if (looked) ++looks_;
+  if (rows_back_ == 0 && !looked) return;
   rows_back_ = 0;
   PresentNow();
 }
@@ -410,6 +431,7 @@ void Platform::PresentNow() {
   }
   presented_generation_ = screen_.Generation();
   presented_rows_back_ = rows_back_;
+  presented_looks_ = looks_;
   last_present_us_ = backend_.NowUs();
 }
 

@@ -20,8 +20,10 @@ struct ScreenCopy {
   ScreenBuffer Saved;
 };
 
-// The rows that one step of the wheel scrolls the picture back or forward.
+// The rows that one step of the wheel scrolls the picture back or forward, and the columns that one
+// step sideways moves a display that shows only some of the screen's columns.
 constexpr size_t kScrollBackStepRows = 3;
+constexpr int kLookAroundStepColumns = 8;
 
 class Platform {
  public:
@@ -61,6 +63,16 @@ class Platform {
     return written;
   }
   void ConsoleWriteLine(std::string_view bytes);  // the text, then CR LF
+  // A whole cell at the cursor, its character always a glyph, moving on as a glyph does.
+  void ConsoleWriteCell(const Cell& cell) {
+    CursorState& cursor = screen_.Cursor();
+    screen_.At(cursor.Column, cursor.Row) = cell;
+    if (++cursor.Column > window_right_) {
+      cursor.Column = window_left_;
+      AdvanceLine();
+    }
+    screen_.Touch();
+  }
   void ClearWindow();
   void ClearToLineEnd();
   void SetForeground(int colour) {  // 16 and above: low four bits, blinking
@@ -132,6 +144,8 @@ class Platform {
   // history, and each step towards the user as far forward again, down to the live screen and no
   // further; the bottom row stays as it is. The wheel is never a key, and the screen itself is not
   // changed: the back end is shown a view of it. EndScrollBack shows the live screen again at once.
+  // A back end that shows only a part of the screen (a small terminal) first moves that part over
+  // the screen's own rows, and sideways over its columns, before the history is scrolled.
   void BeginScrollBack() { scroll_back_on_ = true; }
   void EndScrollBack();
   size_t RowsBack() const { return rows_back_; }
@@ -151,7 +165,8 @@ class Platform {
   bool TakeWheel(uint16_t code);  // while scrolling back: moves the view; true for a wheel step
   void SleepTakingWheel(int64_t deadline_us);
   bool NeedsPresenting() const {
-    return screen_.Generation() != presented_generation_ || rows_back_ != presented_rows_back_;
+    return screen_.Generation() != presented_generation_ || rows_back_ != presented_rows_back_ ||
+           looks_ != presented_looks_;
   }
   void ApplyRowCount(int rows);
   int64_t ToneStampUs();
@@ -173,6 +188,8 @@ class Platform {
   bool scroll_back_on_ = false;
   size_t rows_back_ = 0;  // how far the shown picture is scrolled back
   size_t presented_rows_back_ = 0;
+  uint64_t looks_ = 0;  // moves of the part of the screen that the back end shows
+  uint64_t presented_looks_ = 0;
 };
 
 // Text helpers of the toolkit.

@@ -4,6 +4,7 @@ namespace zarpo {
 
 void ScreenBuffer::SetRows(int rows) {
   rows_ = rows;
+  last_change_ = {};
   Clear(7);
   cursor_.Column = 1;
   cursor_.Row = 1;

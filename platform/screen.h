@@ -40,13 +40,25 @@ class ScreenBuffer {
   const Cell& At(int column, int row) const { return cells_[Index(column, row)]; }
   void Put(int column, int row, uint8_t character, uint8_t attribute) {
     Cell& cell = At(column, row);
+    if (cell.Character == character && cell.Attribute == attribute) return;
     cell.Character = character;
     cell.Attribute = attribute;
+    last_change_ = {column, row};
   }
   void Clear(uint8_t attribute);
 
   CursorState& Cursor() { return cursor_; }
   const CursorState& Cursor() const { return cursor_; }
+
+  // The cell that Put changed last (column 0: none since the row count was set): where a display
+  // that shows only a part of the screen looks while the cursor is hidden.
+  struct Place {
+    int Column = 0;
+    int Row = 0;
+    bool operator==(const Place&) const = default;
+  };
+  Place LastChange() const { return last_change_; }
+  void SetLastChange(Place place) { last_change_ = place; }
 
   // Counts every change so that a back end can tell whether anything needs presenting.
   uint64_t Generation() const { return generation_; }
@@ -57,6 +69,7 @@ class ScreenBuffer {
     cells_ = other.cells_;
     rows_ = other.rows_;
     cursor_ = other.cursor_;
+    last_change_ = other.last_change_;
     Touch();
   }
 
@@ -69,6 +82,7 @@ class ScreenBuffer {
   std::array<Cell, kScreenColumns * kMaxScreenRows> cells_{};
   int rows_ = 25;
   CursorState cursor_{};
+  Place last_change_{};
   uint64_t generation_ = 0;
 };
 

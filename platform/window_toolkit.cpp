@@ -94,6 +94,7 @@ void WindowToolkit::SnapshotScreen(int slot) {
   platform_.TakeMemory(bytes);
   CopyFromScreen(snapshot.Cells, ScreenCells());
   snapshot.Cursor = platform_.Screen().Cursor();
+  snapshot.LastChange = platform_.Screen().LastChange();
   snapshot.Held = true;
 }
 
@@ -103,6 +104,7 @@ void WindowToolkit::RestoreSnapshot(int slot) {
   if (!snapshot.Held) return;
   CopyToScreen(snapshot.Cells, snapshot.Cells.size());
   platform_.Screen().Cursor() = snapshot.Cursor;
+  platform_.Screen().SetLastChange(snapshot.LastChange);
 }
 
 void WindowToolkit::DiscardSnapshot(int slot) {

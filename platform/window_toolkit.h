@@ -106,6 +106,7 @@ class WindowToolkit {
   struct Snapshot {
     std::vector<Cell> Cells;
     CursorState Cursor;
+    ScreenBuffer::Place LastChange;  // where the screen was focused, when no cursor shows
     bool Held = false;
   };
 

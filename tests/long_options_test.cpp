@@ -61,6 +61,7 @@ TEST(LongOptions, RefusedArgumentsGiveOneLineThatQuotesThemHarmlessly) {
            {"--ice=yes", "--ice takes no value"},
            {"--line-feed=lf", "--line-feed takes pc|newline|auto, not \"lf\""},
            {"--help=", "--help takes no value"},
+           {"--format=ans", "--format takes NAME, not \"ans\""},
            {"--thumbnail=128", "--thumbnail needs --png=OUT"},
            {"--thumbnail=0", "--thumbnail takes SIZE, not \"0\""},
            {"--thumbnail=128px", "--thumbnail takes SIZE, not \"128px\""},
@@ -79,7 +80,7 @@ TEST(LongOptions, HelpHasOneAlignedLinePerOptionAndTheUsageScreenLosesItsNote) {
     lines.push_back(help.substr(start, help.find('\n', start) - start));
   }
   const Arguments names = {"--help",   "--version",        "--palette=vga|ansi", "--ice",
-                           "--blink",  "--line-feed=pc|newline|auto", "--info", "--window",
+                           "--blink",  "--line-feed=pc|newline|auto", "--format=NAME", "--info", "--window",
                            "--scale=1-8", "--letter-spacing=8|9", "--aspect=square|dos", "--font=NAME",
                            "--png=OUT", "--thumbnail=SIZE"};
   ASSERT_EQ(lines.size(), names.size()) << help;

@@ -142,6 +142,7 @@ TEST(Sauce, TheViewerSetsIceColoursPerFileAndNeverShowsTheRecord) {
 }
 
 TEST(Sauce, InfoPrintsEachNamedFileOrSaysItHasNoRecord) {
+  const std::string kAnsiFormat = "  Format:     ANSI (the default)\n";
   const std::string kPcLineFeed = "  Line feed:  pc (a CR or no LF in its first 64 KiB: LF only moves down)\n";
   const std::string kDefaultLook =
       "  Spacing:    8-dot cells, 640 pixels wide (the default)\n"
@@ -169,12 +170,13 @@ TEST(Sauce, InfoPrintsEachNamedFileOrSaysItHasNoRecord) {
                            "  Font:       IBM VGA\n"
                            "  Comments:   drawn for the harbour pack\n"
                            "              with thanks\n"
+                           "  Format:     ANSI (the default)\n"
                            "  Line feed:  pc (a CR or no LF in its first 64 KiB: LF only moves down)\n"
                            "  Spacing:    8-dot cells, 640 pixels wide (the default)\n"
                            "  Aspect:     square pixels (the default)\n"
                            "  Font used:  code page 437 (the record's IBM VGA)\n" +
-                               dir.Path() + "plain.ans: no SAUCE record\n" + kPcLineFeed + kDefaultLook +
-                               dir.Path() + "tiny.ans: no SAUCE record\n" + kPcLineFeed + kDefaultLook);
+                               dir.Path() + "plain.ans: no SAUCE record\n" + kAnsiFormat + kPcLineFeed + kDefaultLook +
+                               dir.Path() + "tiny.ans: no SAUCE record\n" + kAnsiFormat + kPcLineFeed + kDefaultLook);
   EXPECT_EQ(WrittenAndClosed(errors), dir.Path() + "missing.ans: cannot be opened\n");
   EXPECT_EQ(code, 1);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,66 @@ TEST(ScrollBack, TheViewShowsThePictureThatPngWrites) {
           << "frame " << frame << " row " << row;
     }
   }
+}
+
+// A display that shows a part of the screen: a band that can move one row up and, from there, back
+// down, and columns that can move to the right. Every move and every showing is logged.
+struct PartShowingBackend : HeadlessBackend {
+  int band_row = 2;  // 1 or 2
+  int first_column = 1;
+  bool looking = false;
+  std::vector<std::string> log;
+  bool LookAround(int rows, int columns) override {
+    const int row = std::clamp(band_row + rows, 1, 2);
+    const int column = std::clamp(first_column + columns, 1, 21);
+    if (row == band_row && column == first_column) return false;
+    band_row = row;
+    first_column = column;
+    looking = true;
+    log.push_back("look " + std::to_string(band_row) + "," + std::to_string(first_column));
+    return true;
+  }
+  bool StopLookingAround() override {
+    const bool moved = looking && (band_row != 2 || first_column != 1);
+    band_row = 2;
+    first_column = 1;
+    looking = false;
+    log.push_back("stop");
+    return moved;
+  }
+  void Present(const ScreenView& view) override {
+    log.push_back("show " + std::to_string(view.RowsBack()));
+    HeadlessBackend::Present(view);
+  }
+};
+
+TEST(ScrollBack, APartShownMovesOverTheScreenBeforeTheHistoryAndBackAfterIt) {
+  PartShowingBackend backend;
+  Platform platform(backend, backend);
+  for (int line = 1; line <= 40; ++line) platform.ConsoleWriteLine("line " + std::to_string(line));
+  int at_ms = 0;
+  for (const uint16_t code : {kUp, kUp, kDown, kDown, kDown, KeyCode::WheelRight, KeyCode::WheelLeft,
+                              KeyCode::WheelLeft, KeyCode::WheelRight}) {
+    backend.ScheduleKey(++at_ms, code);
+  }
+  backend.TypeKeys(++at_ms, "x");
+  platform.BeginScrollBack();
+  EXPECT_EQ(platform.ReadKeyChar(), 'x') << "the wheel never ends the wait";
+  backend.log.push_back("read");
+  platform.EndScrollBack();
+  const std::vector<std::string> expected = {
+      "show 0",
+      "look 1,1", "show 0",  // up: the screen's own row first
+      "show 3",              // then the history
+      "show 0",              // back down through it
+      "look 2,1", "show 0",  // then over the screen's rows
+      // one more step down: there is nothing further
+      "look 2,9", "show 0",  // the sideways wheel: 8 columns
+      "look 2,1", "show 0",
+      // and not left of the first column
+      "look 2,9", "show 0",
+      "read", "stop", "show 0"};  // the part that follows the focus comes back at once
+  EXPECT_EQ(backend.log, expected);
 }
 
 }  // namespace

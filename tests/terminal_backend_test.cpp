@@ -303,7 +303,7 @@ TEST(TerminalPointer, CellChangesBecomeMotionFromTheLastReportedCellThenButtonsA
 }
 
 TEST(TerminalPointer, XtermReportsInBothEncodingsBecomeCellsButtonsAndWheel) {
-  enum What { None, Left, Right, Up, Down, NoReport };
+  enum What { None, Left, Right, Up, Down, WheelLeft, WheelRight, NoReport };
   struct Case {
     std::string Parameters;  // SGR: what stands between "<" and the final character
     char32_t Final;
@@ -318,7 +318,13 @@ TEST(TerminalPointer, XtermReportsInBothEncodingsBecomeCellsButtonsAndWheel) {
       {"32;12;7", U'M', 11, 6, None},      // motion with the left button held is no new press
       {"64;3;4", U'M', 2, 3, Up},
       {"65;3;4", U'M', 2, 3, Down},
-      {"66;3;4", U'M', 2, 3, None},        // sideways wheel
+      {"66;3;4", U'M', 2, 3, WheelLeft},   // the sideways wheel
+      {"67;3;4", U'M', 2, 3, WheelRight},
+      {"72;3;4", U'M', 2, 3, WheelLeft},   // the wheel with Alt held
+      {"73;3;4", U'M', 2, 3, WheelRight},
+      {"68;3;4", U'M', 2, 3, WheelLeft},   // and with Shift held
+      {"69;3;4", U'M', 2, 3, WheelRight},
+      {"80;3;4", U'M', 2, 3, Up},          // with Ctrl held it is the wheel
       {"1;3;4", U'M', 2, 3, None},         // the middle button
       {"16;9;9", U'M', 8, 8, Left},        // with Ctrl held
       {"0;1", U'M', 0, 0, NoReport},
@@ -341,6 +347,8 @@ TEST(TerminalPointer, XtermReportsInBothEncodingsBecomeCellsButtonsAndWheel) {
     EXPECT_EQ(report->RightPressed, c.Expect == Right) << c.Parameters;
     EXPECT_EQ(report->WheelUp, c.Expect == Up) << c.Parameters;
     EXPECT_EQ(report->WheelDown, c.Expect == Down) << c.Parameters;
+    EXPECT_EQ(report->WheelLeft, c.Expect == WheelLeft) << c.Parameters;
+    EXPECT_EQ(report->WheelRight, c.Expect == WheelRight) << c.Parameters;
   }
 
   const auto left = X10MouseReport(32, 33 + 7, 33 + 2);

@@ -119,7 +119,7 @@ struct ThumbnailRun {
                   int expected_code) {
     testing::internal::CaptureStderr();
     const int code = RunPicturesToPng("zarpoq", output, arguments, RunQuickViewer, {}, kConsoleFontDirectory,
-                                      LineFeedChoice::Auto, size);
+                                      LineFeedChoice::Auto, std::nullopt, size);
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, expected_code) << errors;
     return errors;

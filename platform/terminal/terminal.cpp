@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <time.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -87,6 +89,14 @@ timespec TimespecOfUs(int64_t time_us) {
 std::unique_ptr<TerminalBackend> TerminalBackend::Start(PaletteChoice palette, std::string& error) {
   if (isatty(STDOUT_FILENO) == 0) {
     error = "standard output must be a terminal";
+    return nullptr;
+  }
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0 &&
+      (size.ws_col < kLeastTerminalColumns || size.ws_row < kLeastTerminalLines)) {
+    error = "the terminal is " + std::to_string(size.ws_col) + " columns by " + std::to_string(size.ws_row) +
+            " lines; it must be at least " + std::to_string(kLeastTerminalColumns) + " columns by " +
+            std::to_string(kLeastTerminalLines) + " lines";
     return nullptr;
   }
   if (g_terminal_owner != nullptr) {
@@ -185,19 +195,25 @@ TerminalBackend::~TerminalBackend() {
 
 void TerminalBackend::Shutdown() {
   if (active_) {
+    // A run ended while the picture was scrolled back leaves the screen itself, not the view; a small
+    // terminal the part of it that follows the focus.
+    std::string text;
+    if (presented_) {
+      viewport_.StopLooking();
+      FollowFocus();
+      ComposeFrame(live_behind_view_ ? *live_behind_view_ : last_view_);
+      text = ScreenAsText(frame_, look_, frame_columns_);
+    }
     Emit(output_.Reset);
     StopPointerTracking();
+    PutTitleBack();
     Flush();
     sigaction(SIGCONT, &previous_resume_action_, nullptr);
     active_ = false;
     mousemask(0, nullptr);
     curs_set(1);
     endwin();
-    if (presented_) {
-      // A run ended while the picture was scrolled back leaves the screen itself, not the view.
-      const std::string text = ScreenAsText(live_behind_view_ ? *live_behind_view_ : shown_, look_);
-      std::fwrite(text.data(), 1, text.size(), stdout);
-    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   }
   RestoreBreakHandlers();

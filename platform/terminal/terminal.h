@@ -21,6 +21,7 @@
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/terminal/palette_choice.h"
+#include "platform/terminal/viewport.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -89,9 +90,10 @@ std::string ColourParameters(int colour, bool foreground);
 
 // The screen as lines of text for the normal terminal output: UTF-8 glyphs, SGR sequences for the
 // styles (no colour sequences on a monochrome display), each row ended by a reset when it set a
-// style and by a newline. Trailing blanks on a black background are left out, and so are the rows
-// below the last one that shows anything or holds the cursor.
-std::string ScreenAsText(const ScreenBuffer& screen, const TerminalLook& look);
+// style and by a newline. Only the first columns of each row are written; trailing blanks on a black
+// background are left out, and so are the rows below the last one that shows anything or holds the
+// cursor.
+std::string ScreenAsText(const ScreenBuffer& screen, const TerminalLook& look, int columns = kScreenColumns);
 
 // --- Which PC key a terminal key is -------------------------------------------------------------
 
@@ -124,12 +126,15 @@ struct MouseReport {
   bool RightPressed = false;
   bool WheelUp = false;    // one step away from the user
   bool WheelDown = false;  // one step towards the user
+  bool WheelLeft = false;  // the sideways wheel, or the wheel turned away with Alt or Shift held
+  bool WheelRight = false;
 };
 
 // A report in xterm's encodings, from what follows Escape and "[": the SGR form "<B;X;YM" (or "m" for a
 // release) with cells counted from 1, and the older form "M" and three bytes (32 + B, 33 + X, 33 + Y).
-// A release, motion, the middle button or the sideways wheel gives the cell only; bytes that are no
-// report give nothing.
+// The wheel with Alt (buttons 72, 73) or Shift (68, 69) held, and the sideways wheel (66, 67), turn
+// sideways. A release, motion or the middle button gives the cell only; bytes that are no report
+// give nothing.
 std::optional<MouseReport> SgrMouseReport(std::string_view parameters, char32_t final_character);
 std::optional<MouseReport> X10MouseReport(char32_t button, char32_t column, char32_t row);
 
@@ -152,7 +157,8 @@ class PointerTranslator {
 class TerminalBackend : public Backend {
  public:
   // Takes over the terminal on standard input and output. Returns nullptr and sets error when they are
-  // not a terminal or curses cannot use it.
+  // not a terminal, the terminal is smaller than kLeastTerminalColumns x kLeastTerminalLines, or
+  // curses cannot use it.
   static std::unique_ptr<TerminalBackend> Start(PaletteChoice palette, std::string& error);
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
@@ -172,6 +178,8 @@ class TerminalBackend : public Backend {
   int MaxRows() override;
   bool HasColour() override;
   void SetFileLook(const FileLook& look) override;
+  bool LookAround(int rows, int columns) override;
+  bool StopLookingAround() override;
 
  private:
   std::function<void()> before_break_exit_;
@@ -229,18 +237,28 @@ class TerminalBackend : public Backend {
     bool ErasesInColour = false;
   };
   void LoadOutputCapabilities();
-  void DrawCells(const ScreenView& screen, bool everything);
+  // The terminal shows frames: what the viewport shows of the screen, cell for cell as on the
+  // terminal (frame_columns_ columns, one row a line from the top).
+  void FollowFocus();
+  void ComposeFrame(const ScreenBuffer& view);
+  void ShowFrame(bool everything);
+  void DrawCells(const ScreenBuffer& frame, bool everything);
   void MoveCursor(int row, int column, int from_row, int from_column);
-  void DrawChangesOrAll(const ScreenView& screen);
-  bool DrawScrolled(const ScreenView& screen);
-  int RegionShift(const ScreenView& screen, int bottom) const;
+  void DrawChangesOrAll(const ScreenBuffer& frame, bool band_moved);
+  bool DrawScrolled(const ScreenBuffer& frame);
+  int RegionShift(const ScreenBuffer& frame, int bottom) const;
   void ScrollRows(int bottom, int shift);
   void ChangeStyle(const TerminalStyle& style);
   TerminalStyle ErasedLook(uint8_t attribute) const;
-  std::optional<TerminalStyle> ClearInCommonBlank(const ScreenView& screen);
-  bool ErasesRestOfRow(const ScreenView& screen, int column, int row) const;
+  std::optional<TerminalStyle> ClearInCommonBlank(const ScreenBuffer& frame);
+  bool ErasesRestOfRow(const ScreenBuffer& frame, int column, int row) const;
   void PlaceCursor(const CursorState& cursor);
-  void RedrawAll();  // from the copy of the last presented screen, e.g. after a resize or a resume
+  void ShowCue();  // the terminal's title says which rows and columns are shown, while some are hidden
+  void SetTitle(const std::string& title);
+  void PutTitleBack();
+  bool TooSmall() const;
+  void WaitWhileTooSmall();  // keys read meanwhile wait for the next poll
+  void RedrawAll();  // from the copy of the last presented view, e.g. after a resize or a resume
   void TakeResume();
   uint8_t LookAsBefore(uint8_t attribute, char32_t glyph, int previous_attribute) const;
   void EmitColours(int foreground, int background);
@@ -261,10 +279,22 @@ class TerminalBackend : public Backend {
   bool style_known_ = false;
   CursesKeyCodes extra_keys_;
   PointerTranslator pointer_;
-  ScreenBuffer shown_;  // the last presented screen, as the terminal shows it
+  Viewport viewport_;
+  ScreenBuffer last_view_;  // the last presented view of the screen
+  size_t last_rows_back_ = 0;
+  CursorState focus_{};      // where the screen's focus was then (not Visible: none)
+  bool cleared_ = false;     // the screen was all blanks of one look
+  ScreenBuffer frame_;       // what the terminal is to show
+  int frame_columns_ = kScreenColumns;
+  ScreenBuffer shown_;       // the frame as the terminal shows it
+  int shown_columns_ = kScreenColumns;
+  int shown_top_ = 1;        // the band and columns that shown_ holds
+  int shown_left_ = 1;
   // The screen itself when the last presented view was scrolled back: what is left at the end.
   std::optional<ScreenBuffer> live_behind_view_;
   std::array<bool, kMaxScreenRows> row_unknown_{};  // rows of shown_ that the terminal does not show
+  std::string cue_;          // the title shown as the cue; empty: the terminal's own title
+  bool title_saved_ = false;
   bool presented_ = false;
   int cursor_visibility_ = -1;  // as last set; -1: not set yet
   KeyQueue early_keys_;         // keys read while sleeping, delivered by the next PollInput

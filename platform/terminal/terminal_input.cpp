@@ -22,12 +22,15 @@ constexpr const char* kAnyMotionTrackingOff = "\x1b[?1003l";
 
 void TerminalBackend::PollInput(KeyQueue& keys, bool wait, int64_t wait_until_us) {
   CheckBreak();
+  if (active_) {
+    TakeResume();
+    WaitWhileTooSmall();  // a terminal too small to draw in holds the keys back
+  }
   while (!early_keys_.empty()) {
     keys.push_back(early_keys_.front());
     early_keys_.pop_front();
   }
   if (!active_) return;
-  TakeResume();
   ReadAvailableInput(keys);
   while (wait && keys.empty()) {
     if (!WaitForTerminalInput(wait_until_us)) return;

@@ -14,7 +14,11 @@ int MotionStep(int cells) {
 }
 
 // The button field of xterm's reports: the low two bits the button (3: released), 32 for motion,
-// 64 for the wheel (64 away from the user, 65 towards); 4, 8 and 16 are the modifiers.
+// 64 for the wheel (64 away from the user, 65 towards, 66 and 67 sideways left and right); 4, 8 and 16
+// are the modifiers Shift, Alt and Ctrl.
+constexpr int kShift = 4;
+constexpr int kAlt = 8;
+
 std::optional<MouseReport> ReportOf(int button, int column, int row, bool released) {
   if (column < 0 || row < 0) return std::nullopt;
   MouseReport report;
@@ -22,9 +26,14 @@ std::optional<MouseReport> ReportOf(int button, int column, int row, bool releas
   report.Row = row;
   const int pressed = button & 3;
   if ((button & 64) != 0) {
-    if ((button & 32) != 0 || pressed > 1) return report;  // buttons 6 and 7, the sideways wheel: the cell only
-    report.WheelUp = pressed == 0;
-    report.WheelDown = pressed == 1;
+    if ((button & 32) != 0) return report;
+    // Terminals that keep Shift for their own selection leave only Alt to turn the wheel sideways.
+    const bool sideways = pressed > 1 || (button & (kShift | kAlt)) != 0;
+    const bool towards_the_start = pressed == 0 || pressed == 2;
+    report.WheelUp = !sideways && towards_the_start;
+    report.WheelDown = !sideways && !towards_the_start;
+    report.WheelLeft = sideways && towards_the_start;
+    report.WheelRight = sideways && !towards_the_start;
   } else if ((button & 32) == 0 && !released && pressed != 3) {
     report.LeftPressed = pressed == 0;
     report.RightPressed = pressed == 2;
@@ -76,6 +85,8 @@ void PointerTranslator::Translate(const MouseReport& report, KeyQueue& keys) {
   if (report.RightPressed) keys.push_back(KeyCode::RightButton);
   if (report.WheelUp) keys.push_back(KeyCode::WheelUp);
   if (report.WheelDown) keys.push_back(KeyCode::WheelDown);
+  if (report.WheelLeft) keys.push_back(KeyCode::WheelLeft);
+  if (report.WheelRight) keys.push_back(KeyCode::WheelRight);
 }
 
 }  // namespace zarpo

@@ -64,26 +64,110 @@ void TerminalBackend::LoadOutputCapabilities() {
   output_.AutoMargins = tigetflag("am") == 1;
 }
 
-void TerminalBackend::Present(const ScreenView& screen) {
+namespace {
+
+// How many columns the screen has: the one place the back end reads it from.
+int ScreenColumnsOf(const ScreenBuffer& screen) {
+  (void)screen;
+  return kScreenColumns;
+}
+
+// Every cell a blank of one look: the screen was cleared.
+bool IsCleared(const ScreenBuffer& screen) {
+  const Cell& first = screen.At(1, 1);
+  if (GlyphOf(first.Character) != U' ') return false;
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    for (int column = 1; column <= ScreenColumnsOf(screen); ++column) {
+      const Cell& cell = screen.At(column, row);
+      if (GlyphOf(cell.Character) != U' ' || cell.Attribute != first.Attribute) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void TerminalBackend::Present(const ScreenView& view) {
   CheckBreak();
   if (!active_) return;
   TakeResume();
-  const bool everything = !presented_ || look_changed_ || screen.Rows() != shown_.Rows();
-  look_changed_ = false;
-  if (everything) {
-    DrawCells(screen, true);
-  } else {
-    DrawChangesOrAll(screen);
-  }
-  screen.CopyInto(shown_);
-  if (screen.RowsBack() > 0) {
-    live_behind_view_ = screen.Live();
+  WaitWhileTooSmall();
+  view.CopyInto(last_view_);
+  last_rows_back_ = view.RowsBack();
+  if (view.RowsBack() > 0) {
+    live_behind_view_ = view.Live();
   } else {
     live_behind_view_.reset();
+    // The focus: the cursor while it shows, else the cell that changed last.
+    const ScreenBuffer::Place changed = view.Live().LastChange();
+    focus_ = view.Cursor();
+    if (!focus_.Visible && changed.Column != 0) {
+      focus_.Column = changed.Column;
+      focus_.Row = changed.Row;
+      focus_.Visible = true;
+    }
+    cleared_ = IsCleared(last_view_);
   }
+  const bool everything = !presented_ || look_changed_;
+  look_changed_ = false;
+  ShowFrame(everything);
+}
+
+bool TerminalBackend::LookAround(int down, int right) { return active_ && viewport_.Look(down, right); }
+
+bool TerminalBackend::StopLookingAround() { return viewport_.StopLooking(); }
+
+// The viewport fitted to the terminal and the screen, following the screen's focus unless the user is
+// looking around or the picture is scrolled back.
+void TerminalBackend::FollowFocus() {
+  viewport_.Fit(LINES, COLS, last_view_.Rows(), ScreenColumnsOf(last_view_));
+  if (viewport_.Looking() || last_rows_back_ > 0) return;
+  if (cleared_) {
+    viewport_.Home();
+  } else if (focus_.Visible) {
+    viewport_.Follow(focus_.Column, focus_.Row);
+  }
+}
+
+void TerminalBackend::ComposeFrame(const ScreenBuffer& view) {
+  frame_columns_ = viewport_.Width();
+  const int frame_lines = viewport_.Lines();
+  if (frame_.Rows() != frame_lines) frame_.SetRows(frame_lines);
+  const int first_column = viewport_.FirstColumn();
+  for (int line = 1; line <= frame_lines; ++line) {
+    const Cell* from = &view.At(first_column, viewport_.ScreenRowOn(line));
+    std::copy_n(from, frame_columns_, &frame_.At(1, line));
+  }
+  CursorState cursor = view.Cursor();
+  int column = 0;
+  int line = 0;
+  const bool placed = viewport_.Place(cursor.Column, cursor.Row, column, line);
+  cursor.Visible = cursor.Visible && placed;
+  cursor.Column = placed ? column : 1;
+  cursor.Row = placed ? line : 1;
+  frame_.Cursor() = cursor;
+}
+
+// The last presented view as the viewport shows it now: the cells that differ from what the terminal
+// shows (all of them when everything), or the whole frame where that is shorter.
+void TerminalBackend::ShowFrame(bool everything) {
+  FollowFocus();
+  ComposeFrame(last_view_);
+  everything = everything || frame_.Rows() != shown_.Rows() || frame_columns_ != shown_columns_;
+  const bool band_moved = viewport_.BandTop() != shown_top_ || viewport_.FirstColumn() != shown_left_;
+  if (everything) {
+    DrawCells(frame_, true);
+  } else {
+    DrawChangesOrAll(frame_, band_moved);
+  }
+  shown_.CopyContentsFrom(frame_);
+  shown_columns_ = frame_columns_;
+  shown_top_ = viewport_.BandTop();
+  shown_left_ = viewport_.FirstColumn();
   row_unknown_.fill(false);
   presented_ = true;
-  PlaceCursor(screen.Cursor());
+  PlaceCursor(frame_.Cursor());
+  ShowCue();
   Flush();
 }
 
@@ -94,9 +178,7 @@ void TerminalBackend::RedrawAll() {
   doupdate();
   style_known_ = false;
   cursor_visibility_ = -1;
-  DrawCells(shown_, true);
-  PlaceCursor(shown_.Cursor());
-  Flush();
+  if (!TooSmall()) ShowFrame(true);
 }
 
 void TerminalBackend::TakeResume() {
@@ -105,12 +187,55 @@ void TerminalBackend::TakeResume() {
   RedrawAll();
 }
 
-// Writes the cells that differ from the last presented screen (all of them when everything), in runs
-// along each row; the part of the screen outside the terminal is left out. Blanks that an erase can
-// give are erased instead of written.
-void TerminalBackend::DrawCells(const ScreenView& screen, bool everything) {
+bool TerminalBackend::TooSmall() const { return LINES < kLeastTerminalLines || COLS < kLeastTerminalColumns; }
+
+// A terminal made too small shows nothing new until it is large enough again: the run waits here,
+// and the keys typed meanwhile are kept for the next poll.
+void TerminalBackend::WaitWhileTooSmall() {
+  while (active_ && TooSmall()) {
+    WaitForTerminalInput(-1);
+    TakeResume();
+    ReadAvailableInput(early_keys_);  // a resize that makes it large enough draws it whole
+  }
+}
+
+// The cue that a part of the screen is hidden: the terminal's title names the rows and columns shown
+// (its own title is saved first and put back once the whole screen shows, or at the end).
+void TerminalBackend::ShowCue() {
+  std::string cue;
+  if (viewport_.RowsHidden() || viewport_.ColumnsHidden()) {
+    const int rows = viewport_.ScreenRows();
+    const int top = viewport_.BandTop();
+    const int band_bottom = top + viewport_.BandRows() - 1;
+    cue = program_invocation_short_name;
+    cue += ": ";
+    if (viewport_.RowsHidden()) {
+      cue += "rows " + std::to_string(top) + "-";
+      cue += band_bottom + 1 == rows ? "" : std::to_string(band_bottom) + " and ";
+      cue += std::to_string(rows) + " of " + std::to_string(rows);
+    }
+    if (viewport_.ColumnsHidden()) {
+      if (viewport_.RowsHidden()) cue += ", ";
+      const int left = viewport_.FirstColumn();
+      cue += "columns " + std::to_string(left) + "-" + std::to_string(left + viewport_.Width() - 1) + " of " +
+             std::to_string(viewport_.ScreenColumns());
+    }
+    cue += " (the wheel looks around)";
+  }
+  if (cue == cue_) return;
+  cue_ = cue;
+  if (cue.empty()) {
+    PutTitleBack();
+  } else {
+    SetTitle(cue);
+  }
+}
+
+// Writes the cells of the frame that differ from what the terminal shows (all of them when
+// everything), in runs along each row. Blanks that an erase can give are erased instead of written.
+void TerminalBackend::DrawCells(const ScreenBuffer& screen, bool everything) {
   const int shown_rows = std::min(screen.Rows(), LINES);
-  const int shown_columns = std::min(kScreenColumns, COLS);
+  const int shown_columns = std::min(frame_columns_, COLS);
   std::optional<TerminalStyle> cleared;  // the look of the blanks that the screen was cleared to
   int at_row = 0;  // where the cursor is, when that is known
   int at_column = 0;
@@ -211,13 +336,13 @@ void TerminalBackend::MoveCursor(int row, int column, int from_row, int from_col
 // the blanks: only tried on a terminal that erases in colour, where the clear gives the screen's own
 // blanks. A picture scrolled back by a few rows differs nearly everywhere too, but most of its rows
 // are on the terminal already, a few rows away. Both are tried only when the changes took enough
-// bytes for them to be worth the time.
-void TerminalBackend::DrawChangesOrAll(const ScreenView& screen) {
+// bytes for them to be worth the time, or the band of rows shown on a small terminal moved.
+void TerminalBackend::DrawChangesOrAll(const ScreenBuffer& screen, bool band_moved) {
   const size_t start = pending_.size();
   const TerminalStyle style_before = style_;
   const bool style_known_before = style_known_;
   DrawCells(screen, false);
-  if (pending_.size() - start < kRepaintWorthTrying) return;
+  if (pending_.size() - start < kRepaintWorthTrying && !band_moved) return;
   std::string shortest = pending_.substr(start);
   TerminalStyle shortest_style = style_;
   bool shortest_style_known = style_known_;
@@ -243,10 +368,10 @@ void TerminalBackend::DrawChangesOrAll(const ScreenView& screen) {
   style_known_ = shortest_style_known;
 }
 
-// The screen drawn over the shown one after its rows above the bottom row were scrolled by the
-// number of rows that the most of them moved (where the terminal can scroll a part of its rows, and
-// shows the whole screen). False when no row moved.
-bool TerminalBackend::DrawScrolled(const ScreenView& screen) {
+// The frame drawn over the shown one after its rows above the bottom line (the band, on a small
+// terminal) were scrolled by the number of rows that the most of them moved (where the terminal can
+// scroll a part of its rows). False when no row moved.
+bool TerminalBackend::DrawScrolled(const ScreenBuffer& screen) {
   const int bottom = screen.Rows() - 1;
   if (output_.ScrollRegion[0] == '\0' || screen.Rows() != shown_.Rows() || screen.Rows() > LINES || bottom < 3) {
     return false;
@@ -262,9 +387,9 @@ bool TerminalBackend::DrawScrolled(const ScreenView& screen) {
 
 namespace {
 
-uint64_t RowHash(const Cell* cells) {
+uint64_t RowHash(const Cell* cells, int width) {
   uint64_t hash = 14695981039346656037ull;
-  for (int column = 0; column < kScreenColumns; ++column) {
+  for (int column = 0; column < width; ++column) {
     hash = (hash ^ cells[column].Character) * 1099511628211ull;
     hash = (hash ^ cells[column].Attribute) * 1099511628211ull;
   }
@@ -274,11 +399,11 @@ uint64_t RowHash(const Cell* cells) {
 }  // namespace
 
 // How many rows down (up: negative) the most rows 1 to bottom that changed have moved; 0 when none.
-int TerminalBackend::RegionShift(const ScreenView& screen, int bottom) const {
+int TerminalBackend::RegionShift(const ScreenBuffer& screen, int bottom) const {
   std::array<uint64_t, kMaxScreenRows> now{}, before{};
   for (int row = 1; row <= bottom; ++row) {
-    now[static_cast<size_t>(row - 1)] = RowHash(screen.Row(row));
-    before[static_cast<size_t>(row - 1)] = RowHash(&shown_.At(1, row));
+    now[static_cast<size_t>(row - 1)] = RowHash(&screen.At(1, row), frame_columns_);
+    before[static_cast<size_t>(row - 1)] = RowHash(&shown_.At(1, row), frame_columns_);
   }
   int best_shift = 0;
   int best_rows = 0;
@@ -314,12 +439,12 @@ void TerminalBackend::ScrollRows(int bottom, int shift) {
     for (int step = 0; step < count; ++step) Emit(by_one);
   }
   Emit(tiparm(output_.ScrollRegion, 0, LINES - 1));
-  const auto row_size = sizeof(Cell) * kScreenColumns;
+  const auto move_row = [&](int from, int to) { std::copy_n(&shown_.At(1, from), shown_columns_, &shown_.At(1, to)); };
   if (down) {
-    std::memmove(&shown_.At(1, 1 + count), &shown_.At(1, 1), row_size * static_cast<size_t>(bottom - count));
+    for (int row = bottom; row > count; --row) move_row(row - count, row);
     for (int row = 1; row <= count; ++row) row_unknown_[static_cast<size_t>(row - 1)] = true;
   } else {
-    std::memmove(&shown_.At(1, 1), &shown_.At(1, 1 + count), row_size * static_cast<size_t>(bottom - count));
+    for (int row = 1; row <= bottom - count; ++row) move_row(row + count, row);
     for (int row = bottom - count + 1; row <= bottom; ++row) row_unknown_[static_cast<size_t>(row - 1)] = true;
   }
 }
@@ -336,10 +461,10 @@ TerminalStyle TerminalBackend::ErasedLook(uint8_t attribute) const {
 
 // Clears the terminal in the background that most blanks of the screen have (when the terminal
 // erases in colour; else in its own colours) and returns the look that the cleared cells have.
-std::optional<TerminalStyle> TerminalBackend::ClearInCommonBlank(const ScreenView& screen) {
+std::optional<TerminalStyle> TerminalBackend::ClearInCommonBlank(const ScreenBuffer& screen) {
   std::array<int, 256> blanks{};
   for (int row = 1; row <= screen.Rows(); ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
+    for (int column = 1; column <= frame_columns_; ++column) {
       const Cell& cell = screen.At(column, row);
       if (GlyphOf(cell.Character) == U' ') ++blanks[cell.Attribute & BackgroundBits()];
     }
@@ -359,12 +484,12 @@ std::optional<TerminalStyle> TerminalBackend::ClearInCommonBlank(const ScreenVie
 }
 
 // Whether the cells from this one to the row's end are blanks of one look that an erase gives.
-bool TerminalBackend::ErasesRestOfRow(const ScreenView& screen, int column, int row) const {
-  if (!output_.ErasesInColour || output_.ClearToLineEnd[0] == '\0' || COLS > kScreenColumns) return false;
+bool TerminalBackend::ErasesRestOfRow(const ScreenBuffer& screen, int column, int row) const {
+  if (!output_.ErasesInColour || output_.ClearToLineEnd[0] == '\0' || COLS > frame_columns_) return false;
   const Cell& first = screen.At(column, row);
-  if (GlyphOf(first.Character) != U' ' || kScreenColumns - column < 4) return false;
+  if (GlyphOf(first.Character) != U' ' || frame_columns_ - column < 4) return false;
   const TerminalStyle look = ErasedLook(first.Attribute);
-  for (int rest = column + 1; rest <= kScreenColumns; ++rest) {
+  for (int rest = column + 1; rest <= frame_columns_; ++rest) {
     const Cell& cell = screen.At(rest, row);
     if (GlyphOf(cell.Character) != U' ' || !(ErasedLook(cell.Attribute) == look)) return false;
   }
@@ -397,7 +522,7 @@ void TerminalBackend::ChangeStyle(const TerminalStyle& style) {
 // The cursor is placed by a style of its own: the screen's colours are not disturbed by it.
 void TerminalBackend::PlaceCursor(const CursorState& cursor) {
   const bool inside = cursor.Row >= 1 && cursor.Row <= std::min(shown_.Rows(), LINES) &&
-                      cursor.Column >= 1 && cursor.Column <= std::min(kScreenColumns, COLS);
+                      cursor.Column >= 1 && cursor.Column <= std::min(shown_columns_, COLS);
   const int visibility = cursor.Visible && inside ? 1 : 0;
   if (visibility != cursor_visibility_) {
     Emit(visibility != 0 ? output_.CursorShown : output_.CursorHidden);
@@ -427,6 +552,29 @@ void TerminalBackend::EmitColours(int foreground, int background) {
   pending_ += "\x1b[";
   pending_ += xterm_parameters;
   pending_ += 'm';
+}
+
+namespace {
+
+constexpr const char* kSaveTitle = "\x1b[22;2t";  // onto the terminal's stack of titles
+constexpr const char* kRestoreTitle = "\x1b[23;2t";
+
+}  // namespace
+
+void TerminalBackend::SetTitle(const std::string& title) {
+  if (!title_saved_) {
+    Emit(kSaveTitle);
+    title_saved_ = true;
+  }
+  pending_ += "\x1b]2;";
+  for (const char character : title) pending_ += character >= 0x20 && character < 0x7F ? character : '?';
+  pending_ += '\a';
+}
+
+void TerminalBackend::PutTitleBack() {
+  if (!title_saved_) return;
+  Emit(kRestoreTitle);
+  title_saved_ = false;
 }
 
 void TerminalBackend::Emit(const char* sequence) {

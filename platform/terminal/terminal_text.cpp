@@ -29,14 +29,14 @@ bool IsPlainBlank(const Cell& cell, const TerminalLook& look) {
 }
 
 // The last column of the row that shows anything; 0 for a row of plain blanks.
-int LastShownColumn(const ScreenBuffer& screen, int row, const TerminalLook& look) {
-  int column = kScreenColumns;
+int LastShownColumn(const ScreenBuffer& screen, int row, const TerminalLook& look, int columns) {
+  int column = columns;
   while (column >= 1 && IsPlainBlank(screen.At(column, row), look)) --column;
   return column;
 }
 
-void AppendRow(const ScreenBuffer& screen, int row, const TerminalLook& look, std::string& text) {
-  const int last_column = LastShownColumn(screen, row, look);
+void AppendRow(const ScreenBuffer& screen, int row, const TerminalLook& look, int columns, std::string& text) {
+  const int last_column = LastShownColumn(screen, row, look, columns);
   const TerminalStyle plain;
   TerminalStyle current = plain;
   for (int column = 1; column <= last_column; ++column) {
@@ -54,13 +54,13 @@ void AppendRow(const ScreenBuffer& screen, int row, const TerminalLook& look, st
 
 }  // namespace
 
-std::string ScreenAsText(const ScreenBuffer& screen, const TerminalLook& look) {
+std::string ScreenAsText(const ScreenBuffer& screen, const TerminalLook& look, int columns) {
   int last_row = screen.Rows();
-  while (last_row > 1 && last_row != screen.Cursor().Row && LastShownColumn(screen, last_row, look) == 0) {
+  while (last_row > 1 && last_row != screen.Cursor().Row && LastShownColumn(screen, last_row, look, columns) == 0) {
     --last_row;
   }
   std::string text;
-  for (int row = 1; row <= last_row; ++row) AppendRow(screen, row, look, text);
+  for (int row = 1; row <= last_row; ++row) AppendRow(screen, row, look, columns, text);
   return text;
 }
 

@@ -18,7 +18,8 @@ namespace zarpo {
 template <typename DisplayBackend>
 int RunOnDisplay(DisplayBackend& display, const std::string& program_name, const std::vector<std::string>& arguments,
                  const ProgramBody& body, const LookChoices& look,
-                 LineFeedChoice line_feed = LineFeedChoice::Auto) {
+                 LineFeedChoice line_feed = LineFeedChoice::Auto,
+                 std::optional<FileFormat> format = std::nullopt) {
   std::unique_ptr<Speaker> speaker = OpenSpeaker([&display] { return display.NowUs(); });
   display.SetBeforeBreakExit([&speaker] { speaker.reset(); });
   Platform platform(display, *speaker);
@@ -31,6 +32,7 @@ int RunOnDisplay(DisplayBackend& display, const std::string& program_name, const
   Viewer viewer(platform);
   viewer.SetLookChoices(look);
   viewer.SetLineFeedChoice(line_feed);
+  viewer.SetFormatChoice(format);
   const int code = body(platform, viewer, arguments);
   platform.PresentNow();
   speaker.reset();

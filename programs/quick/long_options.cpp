@@ -46,6 +46,12 @@ constexpr LongOption kLongOptions[] = {
        else return false;
        return true;
      }},
+    {"format", "NAME",
+     "read every file as ansi, bin, xbin, adf, idf, tnd, pcboard or avatar, not as it tells",
+     [](LongOptions& options, std::string_view value) {
+       options.Format = FileFormatNamed(value);
+       return options.Format.has_value();
+     }},
     {"info", "", "print the SAUCE record of each named file and end",
      [](LongOptions& options, std::string_view) { return options.Info = true; }},
     {"window", "", "show the screen in a desktop window, as a VGA card did",

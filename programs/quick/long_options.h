@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/file_look.h"
+#include "engine/formats/file_format.h"
 #include "engine/line_feed.h"
 #include "platform/terminal/palette_choice.h"
 
@@ -20,6 +21,7 @@ struct LongOptions {
   PaletteChoice Palette = PaletteChoice::Automatic;
   LookChoices Look;     // the iCE choice, letter spacing, aspect and font for every file
   LineFeedChoice LineFeed = LineFeedChoice::Auto;
+  std::optional<FileFormat> Format;  // every file read in this format; none: each file's own
   bool Window = false;  // show the screen in a desktop window
   int Scale = 0;        // the window's size in whole multiples of the picture; 0: the largest that fits
   std::string Png;      // not empty: write each file's picture as a PNG there instead of showing it

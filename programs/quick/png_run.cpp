@@ -43,7 +43,7 @@ std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arg
 int RunPicturesToPng(const std::string& program_name, const std::string& output,
                      const std::vector<std::string>& arguments, const ProgramBody& body,
                      const LookChoices& look, const std::string& font_directory, LineFeedChoice line_feed,
-                     int thumbnail_size) {
+                     std::optional<FileFormat> format, int thumbnail_size) {
   std::string error;
   const std::optional<VgaFonts> fonts = LoadVgaFonts(font_directory, error);
   if (!fonts) {
@@ -63,6 +63,7 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
   Viewer viewer(platform);
   viewer.SetLookChoices(look);
   viewer.SetLineFeedChoice(line_feed);
+  viewer.SetFormatChoice(format);
   // A member of a pack is named as the pack stores it, so that its picture's folders are the pack's.
   const auto shown_name = [&viewer] {
     const DisplayState& state = viewer.State();

@@ -21,6 +21,7 @@ std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arg
 int RunPicturesToPng(const std::string& program_name, const std::string& output,
                      const std::vector<std::string>& arguments, const ProgramBody& body,
                      const LookChoices& look, const std::string& font_directory,
-                     LineFeedChoice line_feed = LineFeedChoice::Auto, int thumbnail_size = 0);
+                     LineFeedChoice line_feed = LineFeedChoice::Auto,
+                     std::optional<FileFormat> format = std::nullopt, int thumbnail_size = 0);
 
 }  // namespace zarpo

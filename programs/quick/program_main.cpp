@@ -53,7 +53,8 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     VgaFonts fonts;  // only the code pages' faces, each read when first asked about
     fonts.Directory = kConsoleFontDirectory;
     return PrintSauceInfo(line.Arguments, stdout, stderr, options.LineFeed, options.Look,
-                          [&fonts](int code_page, int height) { return fonts.HasFace(code_page, height); });
+                          [&fonts](int code_page, int height) { return fonts.HasFace(code_page, height); },
+                          options.Format);
   }
   if (!options.Png.empty()) {
     // Only the quick viewer comes to an end by itself; a slide show and a pick list wait for the user.
@@ -62,11 +63,11 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
       return kRefusedCommandLine;
     }
     return RunPicturesToPng(program_name, options.Png, line.Arguments, body, options.Look,
-                            kConsoleFontDirectory, options.LineFeed, options.Thumbnail);
+                            kConsoleFontDirectory, options.LineFeed, options.Format, options.Thumbnail);
   }
   if (options.Window) {
     return RunInWindow(program_name, options.Scale, line.Arguments, body, options.Look, kConsoleFontDirectory,
-                       options.LineFeed);
+                       options.LineFeed, options.Format);
   }
 
   std::string error;
@@ -75,7 +76,8 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;
   }
-  return RunOnDisplay(*terminal, program_name, line.Arguments, body, options.Look, options.LineFeed);
+  return RunOnDisplay(*terminal, program_name, line.Arguments, body, options.Look, options.LineFeed,
+                      options.Format);
 }
 
 }  // namespace zarpo

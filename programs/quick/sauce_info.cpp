@@ -150,7 +150,8 @@ std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord
 }
 
 int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* errors,
-                   LineFeedChoice line_feed, const LookChoices& choices, const FaceAvailable& available) {
+                   LineFeedChoice line_feed, const LookChoices& choices, const FaceAvailable& available,
+                   std::optional<FileFormat> format) {
   int code = 0;
   PackShelf shelf;  // a pack read for its matches is not read again for each member
   for (const std::string& argument : arguments) {
@@ -173,8 +174,10 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, st
       const std::optional<SauceRecord> record = ReadSauce(file);
       if (record) file.EndAt(record->Start);
       const LineFeedRule rule = ChooseLineFeedRule(line_feed, file);
+      const FormatDecision decision = DecideFormatOfFile(format, file, record, name);
       file.Close();
-      const std::string text = SauceInfoText(name, record) + Line("Line feed", LineFeedRuleText(line_feed, rule)) +
+      const std::string text = SauceInfoText(name, record) + Line("Format", FormatDecisionText(decision)) +
+                               Line("Line feed", LineFeedRuleText(line_feed, rule)) +
                                LookInfoText(record, choices, available);
       std::fwrite(text.data(), 1, text.size(), out);
     }

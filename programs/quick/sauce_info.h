@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/file_look.h"
+#include "engine/formats/file_format.h"
 #include "engine/line_feed.h"
 
 namespace zarpo {
@@ -33,6 +34,6 @@ std::string LookInfoText(const std::optional<SauceRecord>& record, const LookCho
 // After each file's record, the line feed rule that the choice gives it, then its look.
 int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* errors,
                    LineFeedChoice line_feed = LineFeedChoice::Auto, const LookChoices& choices = {},
-                   const FaceAvailable& available = {});
+                   const FaceAvailable& available = {}, std::optional<FileFormat> format = std::nullopt);
 
 }  // namespace zarpo

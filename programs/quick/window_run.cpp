@@ -11,7 +11,8 @@ namespace zarpo {
 
 int RunInWindow(const std::string& program_name, int scale, const std::vector<std::string>& arguments,
                 const ProgramBody& body, const LookChoices& look,
-                const std::string& font_directory, LineFeedChoice line_feed) {
+                const std::string& font_directory, LineFeedChoice line_feed,
+                std::optional<FileFormat> format) {
   std::string error;
   const std::optional<VgaFonts> fonts = LoadVgaFonts(font_directory, error);
   std::unique_ptr<WindowBackend> window;
@@ -23,7 +24,7 @@ int RunInWindow(const std::string& program_name, int scale, const std::vector<st
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;
   }
-  return RunOnDisplay(*window, program_name, arguments, body, look, line_feed);
+  return RunOnDisplay(*window, program_name, arguments, body, look, line_feed, format);
 }
 
 }  // namespace zarpo

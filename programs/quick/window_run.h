@@ -11,6 +11,7 @@ namespace zarpo {
 // Without a display or fonts: one line on standard error, and 1.
 int RunInWindow(const std::string& program_name, int scale, const std::vector<std::string>& arguments,
                 const ProgramBody& body, const LookChoices& look,
-                const std::string& font_directory, LineFeedChoice line_feed = LineFeedChoice::Auto);
+                const std::string& font_directory, LineFeedChoice line_feed = LineFeedChoice::Auto,
+                std::optional<FileFormat> format = std::nullopt);
 
 }  // namespace zarpo

@@ -218,5 +218,20 @@ def apply_sgr(style, parameters):
         i += 1
 
 
+def shown_part(term):
+    """The first row of the band and the first column that a terminal smaller than the screen shows,
+    as its cue (the terminal's title) names them; (1, 1) while the whole screen shows."""
+    title = term.display("#{pane_title}")
+    rows, columns = re.search(r"rows (\d+)-", title), re.search(r"columns (\d+)-", title)
+    return int(rows.group(1)) if rows else 1, int(columns.group(1)) if columns else 1
+
+
+def window_onto(rows, width, height, top=1, left=1):
+    """What a terminal of width x height shows of the screen's rows (texts or lists of cells): the bottom
+    row on its last line, the band of rows from top on the lines above, the columns from left."""
+    lines = rows if height >= len(rows) else rows[top - 1:top - 1 + height - 1] + [rows[-1]]
+    return [line[left - 1:left - 1 + width] for line in lines]
+
+
 def temp_dir():
     return tempfile.TemporaryDirectory(prefix="zarpo-e2e-")

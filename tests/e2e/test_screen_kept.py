@@ -10,8 +10,8 @@ import sys
 import time
 import unittest
 
-from harness import (EXIT_MARK, TmuxSession, parse_captured_rows, shell_session, suspend_and_resume,
-                     temp_dir)
+from harness import (EXIT_MARK, TmuxSession, parse_captured_rows, shell_session, shown_part, suspend_and_resume,
+                     temp_dir, window_onto)
 
 ZARPOQ = None
 HEADLESS_SCREEN = None
@@ -154,11 +154,20 @@ class ScreenKeptInTerminal(unittest.TestCase):
             self.assertTrue(lines[23].startswith(EXIT_MARK), "the prompt comes on the row below the cursor")
 
     def resize_and_compare(self, term, expected):
+        """After each resize the terminal shows the screen, or in a small one the part the cue names."""
         for width, height in [(60, 20), (100, 30), (80, 25)]:
             resize(term, width, height)
-            rows = min(height, 25)
-            shown = settle(term, [row[:width].rstrip(" ") for row in expected[:rows]])
-            self.assertEqual(shown, [row[:width].rstrip(" ") for row in expected[:rows]], f"at {width}x{height}")
+
+            def compared():
+                wanted = [row.rstrip(" ") for row in
+                          window_onto([row.ljust(80) for row in expected], width, height, *shown_part(term))]
+                return [line[:width].rstrip(" ") for line in term.screen()[:len(wanted)]], wanted
+
+            deadline = time.time() + 5
+            while compared()[0] != compared()[1] and time.time() < deadline:
+                time.sleep(0.05)
+            shown, wanted = compared()
+            self.assertEqual(shown, wanted, f"at {width}x{height}")
 
     def test_resize_at_the_final_wait_and_in_the_file_menu(self):
         with temp_dir() as directory:

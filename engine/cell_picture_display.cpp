@@ -1,0 +1,97 @@
+// A picture of cells (BIN, XBin, ArtWorx, iCE Draw, TundraDraw) is shown as if each cell's two bytes
+// had come over the line into the screen's memory: cell by cell from the top left, row after row,
+// each row starting at the left edge and the screen scrolling up past its bottom as console output
+// does. Paced, a cell waits for two bytes; the keyboard is looked at after every 256 bytes (128
+// cells), as after every block of a stream, so a key pauses and Escape stops.
+
+#include <algorithm>
+
+#include "engine/formats/picture_reading.h"
+#include "engine/viewer.h"
+
+namespace zarpo {
+
+namespace {
+
+constexpr size_t kCellsABlock = kBlockBytes / 2;
+constexpr size_t kMostPictureBytes = 64ull * 1024 * 1024;  // read of a file; the rest is not shown
+
+// The Ctrl-Z that stands before a SAUCE record is no part of the picture, unless the record counts it.
+void DropEndOfText(std::string& bytes, const std::optional<SauceRecord>& record) {
+  if (record && !bytes.empty() && bytes.back() == '\x1a' && record->FileSize != bytes.size()) bytes.pop_back();
+}
+
+}  // namespace
+
+// The file's bytes up to its record, read by its format's reader. A refusal is reported as a file
+// that cannot be read, and false returned.
+bool Viewer::ReadShownPicture(CellPictureRead& read) {
+  BlockFile& file = state_.ShownFile;
+  const uint64_t size = file.Size();
+  std::string bytes(static_cast<size_t>(std::min<uint64_t>(size, kMostPictureBytes)), '\0');
+  size_t got = 0;
+  if (!file.Seek(0) || !file.Read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), got)) {
+    ReportReadError();
+    return false;
+  }
+  bytes.resize(got);
+  DropEndOfText(bytes, record_);
+  read = ReadCellPicture(format_.Format, bytes, record_);
+  if (size > kMostPictureBytes) read.Picture.TooLarge = true;
+  if (!read.Refused()) return true;
+  ReportUnreadable(state_.ShownDirectory + state_.ShownFileName, read.Refusal);
+  return false;
+}
+
+// The blink bit as the picture asks (its flag, or its format's iCE colours), unless the user chose.
+void Viewer::TakePictureLook(const CellPicture& picture) {
+  switch (look_choices_.Blink) {
+    case BlinkChoice::AsFileAsks:
+      file_look_.Ice = file_look_.Ice || picture.Ice;
+      break;
+    case BlinkChoice::Ice:
+      file_look_.Ice = true;
+      break;
+    case BlinkChoice::Blink:
+      file_look_.Ice = false;
+      break;
+  }
+  platform_.Display().SetFileLook(file_look_);
+}
+
+// Cell index of the picture at the cursor; false when the cell lies beyond the screen's columns.
+bool Viewer::LayCell(const CellPicture& picture, size_t index) {
+  const int width = picture.Width;
+  const int column = static_cast<int>(index % static_cast<size_t>(width));
+  const int columns = platform_.WindowRight() - platform_.WindowLeft() + 1;
+  if (column == 0 && index != 0 && width < columns) {
+    // A row narrower than the screen ends where its cells do.
+    platform_.ConsoleWrite(13);
+    platform_.ConsoleWrite(10);
+  }
+  if (column >= columns) return false;
+  if (state_.Paced) platform_.PauseMs(2LL * state_.StepDelay);  // the cell's two bytes
+  platform_.ConsoleWriteCell(picture.Cells[index]);
+  return true;
+}
+
+void Viewer::ShowCellPicture(const CellPicture& picture) {
+  TakePictureLook(picture);
+  const size_t cells = picture.Cells.size();
+  for (size_t index = 0; index < cells && state_.LastKey != kEscape;) {
+    const size_t block_end = std::min(cells, index + kCellsABlock);
+    for (; index < block_end; ++index) LayCell(picture, index);
+    CheckKeyboard();
+  }
+  if (cells == 0) CheckKeyboard();
+}
+
+// A picture shown in part: said once the display is over, where the run reports files it could not
+// show whole.
+void Viewer::ReportShortfall(const CellPicture& picture) {
+  const std::string shortfall = PictureShortfall(picture);
+  if (shortfall.empty() || !unreadable_report_) return;
+  unreadable_report_(state_.ShownDirectory + state_.ShownFileName, shortfall);
+}
+
+}  // namespace zarpo

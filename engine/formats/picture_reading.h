@@ -1,0 +1,23 @@
+#pragma once
+// The cell picture of a file in one of the cell formats, read by its format's reader.
+
+#include <optional>
+#include <string_view>
+
+#include "engine/formats/cell_picture.h"
+#include "engine/formats/file_format.h"
+#include "engine/sauce.h"
+
+namespace zarpo {
+
+// A BIN's width: from a BinaryText record (its file type is half the width; when that is 0, its
+// first type information), else 160.
+int BinColumnsOf(const std::optional<SauceRecord>& record);
+
+// format must be a cell format (IsCellPicture); bytes are the file's up to its record.
+CellPictureRead ReadCellPicture(FileFormat format, std::string_view bytes, const std::optional<SauceRecord>& record);
+
+// How a picture that could be shown whole or in part is reported ("cut short"); empty when whole.
+std::string PictureShortfall(const CellPicture& picture);
+
+}  // namespace zarpo

@@ -1,0 +1,118 @@
+// PCBoard's @ codes and Avatar/0's control codes through the viewer: what each does on the screen,
+// that each whole code is one pacing step, that the escape language still works beside them, and
+// that a code cut by a block's end or the file's end reads as one inside a block.
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace zarpo {
+namespace {
+
+struct CodesRig : EngineRig {
+  // Shows bytes as a file of that name (its extension tells the format), without the closing.
+  void Show(const std::string& name, std::string_view bytes, const ViewOptions& options = {}) {
+    ViewerTestAccess::ShowWithoutClosing(viewer, dir.Write(name, bytes), options);
+  }
+};
+
+ViewOptions PacedAt(uint16_t baud) {
+  ViewOptions options;
+  options.BaudRate = baud;
+  return options;
+}
+
+TEST(PcBoardCodes, AttributesSavedAttributesAndTheWords) {
+  CodesRig rig;
+  rig.Show("news.pcb", "@X1EA@X00@X9CB@XFFC@X4fD@CLS@E@POS:10@F@BEEP@G@USER@H@X0@X");
+  EXPECT_EQ(rig.viewer.Format().Format, FileFormat::PcBoard);
+  // @CLS@ cleared what came before it, in the current attribute, and went home.
+  EXPECT_EQ(rig.At(1, 1), (Cell{'E', 0x4F}));
+  EXPECT_EQ(rig.At(10, 1), (Cell{'F', 0x4F})) << "@POS:10@ moves to column 10";
+  EXPECT_EQ(rig.At(11, 1).Character, 'G');
+  EXPECT_EQ(rig.backend.BellTimesUs().size(), 1u) << "@BEEP@ rings the bell";
+  EXPECT_EQ(rig.Row(1).substr(9), "FG@USER@H@X0@X") << "other words and broken codes are shown as written";
+
+  CodesRig before;
+  before.Show("news.pcb", "@X1EA@X00@X9CB@XFFC@X4fD");
+  EXPECT_EQ(before.At(1, 1), (Cell{'A', 0x1E})) << "the background digit first";
+  EXPECT_EQ(before.At(2, 1), (Cell{'B', 0x9C})) << "its high bit blinks";
+  EXPECT_EQ(before.At(3, 1), (Cell{'C', 0x1E})) << "@XFF takes back what @X00 kept";
+  EXPECT_EQ(before.At(4, 1), (Cell{'D', 0x4F}));
+}
+
+TEST(PcBoardCodes, EscapeSequencesWorkBesideThemAndACodeIsOneStep) {
+  CodesRig rig;
+  rig.Show("news.pcb", "\x1b[1;33mA@X1FB\x1b[5;10HC@CLS@", PacedAt(2400));
+  EXPECT_EQ(rig.backend.NowUs(), 7 * 8 * 1000) << "a sequence, a byte, a code, a byte, a sequence, a byte, a code";
+  CodesRig shown;
+  shown.Show("news.pcb", "\x1b[1;33mA@X1FB\x1b[5;10HC");
+  EXPECT_EQ(shown.At(1, 1), (Cell{'A', 0x0E}));
+  EXPECT_EQ(shown.At(2, 1), (Cell{'B', 0x1F}));
+  EXPECT_EQ(shown.At(10, 5), (Cell{'C', 0x1F}));
+}
+
+TEST(PcBoardCodes, MoreAndPauseAreThePagePause) {
+  CodesRig rig;
+  rig.backend.TypeKeys(5, "y");
+  rig.backend.TypeKeys(10, "n");
+  rig.Show("news.pcb", "one@MORE@two@PAUSE@three");
+  EXPECT_EQ(rig.Row(1), "onetwo");
+  EXPECT_EQ(rig.viewer.State().LastKey, kEscape) << "the second pause was answered N";
+}
+
+TEST(PcBoardCodes, ACodeAcrossTheBlocksEndReadsWhole) {
+  for (const std::string code : {"@X1E", "@CLS@", "@POS:20@"}) {
+    for (size_t cut = 1; cut < code.size(); ++cut) {
+      CodesRig rig;
+      std::string bytes(256 - cut, '.');
+      bytes += code + "Z";
+      rig.Show("a.pcb", bytes);
+      std::string shown;
+      for (int row = 1; row <= rig.platform.ScreenRows(); ++row) {
+        for (const char glyph : rig.RowBytes(row)) {
+          if (glyph != '.' && glyph != ' ') shown += glyph;
+        }
+      }
+      EXPECT_EQ(shown, "Z") << code << " cut after " << cut << ": nothing of the code is shown";
+    }
+  }
+}
+
+TEST(AvatarCodes, ClearRepeatAttributesMovesAndClearToTheRowsEnd) {
+  CodesRig rig;
+  rig.Show("logo.avt",
+           "junk\x0c" "A\x19" "x\x05" "\x16\x01\x1e" "B\x16\x02" "C\x16\x08\x03\x0a" "D\x16\x03" "E\x16\x05\x16\x05" "F"
+           "\x16\x04\x16\x06" "G" "\x16\x08\x05\x01" "0123456789\x16\x08\x05\x03\x16\x07" "\x16\x09" "H");
+  EXPECT_EQ(rig.viewer.Format().Format, FileFormat::Avatar);
+  EXPECT_EQ(rig.At(1, 1), (Cell{'A', 0x03})) << "^L clears in attribute 3, home";
+  EXPECT_EQ(rig.Row(1).substr(0, 6), "Axxxxx") << "^Y x 5 repeats";
+  EXPECT_EQ(rig.At(7, 1), (Cell{'B', 0x1E})) << "^V^A sets the attribute";
+  EXPECT_EQ(rig.At(8, 1), (Cell{'C', 0x9E})) << "^V^B blinks";
+  EXPECT_EQ(rig.At(10, 3).Character, 'D') << "^V^H row 3 column 10";
+  EXPECT_EQ(rig.At(11, 2).Character, 'E') << "^V^C up";
+  EXPECT_EQ(rig.At(10, 2).Character, 'F') << "^V^E twice left";
+  EXPECT_EQ(rig.At(12, 3).Character, 'G') << "^V^D down, ^V^F right";
+  EXPECT_EQ(rig.Row(5), "01H") << "^V^G clears to the row's end; a code Avatar/0 lacks is dropped";
+  EXPECT_EQ(rig.Row(1).find("junk"), std::string::npos);
+}
+
+TEST(AvatarCodes, ParametersAreNeverTheEndMarkAndRepeatsArePacedPerCharacter) {
+  CodesRig rig;
+  rig.Show("a.avt", "\x16\x01\x1a" "A\x19\x1a\x02" "B\x16\x08\x1a\x1a" "C");
+  EXPECT_EQ(rig.At(1, 1), (Cell{'A', 0x1A}));
+  EXPECT_EQ(rig.At(4, 1), (Cell{'B', 0x1A})) << "Ctrl-Z as an attribute and as a character to repeat";
+  EXPECT_FALSE(rig.viewer.State().EndMarkMet);
+  EXPECT_EQ(rig.At(5, 1).Character, 'C') << "a move to row 26 of 25 is ignored, as the console ignores it";
+
+  CodesRig paced;
+  paced.Show("a.avt", "\x19x\x0a" "\x16\x01\x1e" "AB", PacedAt(2400));
+  EXPECT_EQ(paced.backend.NowUs(), (10 + 1 + 2) * 8 * 1000) << "ten repeated characters, one code, two bytes";
+
+  CodesRig cut;  // the file ends inside a code: dropped
+  cut.Show("a.avt", "A\x16\x08\x05");
+  EXPECT_EQ(cut.Row(1), "A");
+}
+
+}  // namespace
+}  // namespace zarpo

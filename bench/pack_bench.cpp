@@ -40,7 +40,7 @@ void ReadIntoList(benchmark::State& state, const std::string& directory) {
   for (auto _ : state) {
     state.PauseTiming();
     rig.browser.FreeList();
-    rig.browser.State().Packs = PackShelf();
+    rig.viewer.Packs() = PackShelf();
     state.ResumeTiming();
     rig.browser.ReadDirectory();
   }

@@ -61,7 +61,6 @@ struct BrowseState {
   std::vector<Cell> SavedScreen;
   CursorRecord SavedCursor;
   bool OutOfMemory = false;
-  PackShelf Packs;  // the packs listed last, so that a listing's passes read a pack once
 };
 
 }  // namespace zarpo

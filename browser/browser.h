@@ -99,6 +99,7 @@ class Browser {
   bool HandleKey(uint8_t code, int16_t& outcome);  // true when the loop is done
   bool Pick();
   bool PackCanBeListed(const std::string& pack);  // false, after a report, for a pack that cannot be read
+  bool PlaceCanBeListed();  // the same for the directory listed next, when it passes into a pack
   void StepDown(int64_t by);
   void StepUp(int64_t by);
   void PageDown();

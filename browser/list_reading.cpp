@@ -60,7 +60,7 @@ void Browser::ReadEntries(const std::string& spec, uint8_t attributes) {
   ShowListNotice("Reading files");
   const bool directories_pass = attributes == FileAttribute::Directory;
   const std::vector<SearchEntry> matches =
-      FindMatches(state_.Dir + spec, attributes, directories_pass, &state_.Packs);
+      FindMatches(state_.Dir + spec, attributes, directories_pass, &viewer_.Packs());
   for (size_t at = 0; at < matches.size(); ++at) {
     if (at > 0 && !HeapHolds(kNodeBytes)) {
       state_.OutOfMemory = true;

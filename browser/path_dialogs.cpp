@@ -98,8 +98,15 @@ int Browser::TakeTypedName() {
   BrowseState& s = state_;
   if (s.ChosenName.back() == ':') s.ChosenName += "*.*";
   if (HasWildcard(s.ChosenName) || s.ChosenName.back() == '/') {
+    const std::string old_dir = s.Dir;
+    const std::string old_mask = s.Mask;
     s.Spec = s.ChosenName;
     SplitPathSpec();
+    if (!PlaceCanBeListed()) {
+      s.Dir = old_dir;
+      s.Mask = old_mask;
+      return 1;
+    }
     RereadList();
     return 1;
   }
@@ -126,6 +133,11 @@ void Browser::ChangeDirectoryDialog() {
   if (!edited) return;
   s.Spec = *edited;
   SplitPathSpec();
+  if (!PlaceCanBeListed()) {
+    s.Dir = old_dir;
+    s.Mask = old_mask;
+    return;
+  }
   RereadList();
   if (s.Count == 0) {
     platform_.StartTone(kRefusalHz);
@@ -135,6 +147,12 @@ void Browser::ChangeDirectoryDialog() {
     s.Mask = old_mask;
     RereadList();
   }
+}
+
+// A directory typed or changed to through a pack: the pack's report when it cannot be read (or was
+// read only in part), as Enter on its row gives it.
+bool Browser::PlaceCanBeListed() {
+  return !PathEntersPack(state_.Dir) || PackCanBeListed(RemoveSlash(state_.Dir));
 }
 
 void Browser::GoToParent() {

@@ -208,17 +208,19 @@ bool Browser::Pick() {
   return false;
 }
 
+// A pack that cannot be read is reported as the viewer reports a file that it cannot open, and the
+// folder stays listed; one read only in part is reported so, and listed as far as it was read.
 bool Browser::PackCanBeListed(const std::string& pack) {
-  DirectorySearch search(&state_.Packs);
+  DirectorySearch search(&viewer_.Packs());
   search.FindFirstMatch(pack + "/*.*", FileAttribute::Directory);
-  if (!IsPackProblem(search.PackResult())) return true;
-  // Reported as the viewer reports a file that it cannot open; the folder stays listed.
+  const bool problem = IsPackProblem(search.PackResult());
+  if (!problem && search.PackCut().empty()) return true;
   kit_.SnapshotScreen(kReportSnapshot);
-  viewer_.ReportUnreadable(pack, PackProblemText(search.PackResult()));
+  viewer_.ReportUnreadable(pack, problem ? PackProblemText(search.PackResult()) : search.PackCut());
   viewer_.LetTheReportBeRead();
   kit_.RestoreSnapshot(kReportSnapshot);
   kit_.DiscardSnapshot(kReportSnapshot);
-  return false;
+  return !problem;
 }
 
 void Browser::HomeKey() {

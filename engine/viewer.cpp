@@ -4,6 +4,7 @@
 
 #include "engine/file_action_menu.h"
 #include "platform/cp437.h"
+#include "platform/disk/open_failure.h"
 
 namespace zarpo {
 
@@ -59,11 +60,11 @@ bool Viewer::OpenShownFile(const std::string& DirectoryPrefix, const std::string
   }
   open_failed_ = result != BlockFile::OpenResult::Opened;
   unreadable_reported_ = false;
-  if (open_failed_) ReportOpenFailure(path, result);
+  if (open_failed_) ReportOpenFailure(path, result, from_standard_input);
   return !open_failed_;
 }
 
-void Viewer::ReportOpenFailure(const std::string& path, BlockFile::OpenResult result) {
+void Viewer::ReportOpenFailure(const std::string& path, BlockFile::OpenResult result, bool from_standard_input) {
   switch (result) {
     case BlockFile::OpenResult::Encrypted:
       ReportUnreadable(path, "encrypted");
@@ -76,7 +77,14 @@ void Viewer::ReportOpenFailure(const std::string& path, BlockFile::OpenResult re
       break;
     default:
       platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : NOT FOUND");
+      if (failures_reported_) NoteFailure(path, OpenFailureReason(path, result, from_standard_input));
   }
+}
+
+std::string Viewer::OpenFailureReason(const std::string& path, BlockFile::OpenResult result,
+                                      bool from_standard_input) {
+  if (!from_standard_input) return WhyNotOpened(path);
+  return result == BlockFile::OpenResult::NotRegular ? "is a terminal" : "cannot be read";
 }
 
 void Viewer::ReportUnreadable(const std::string& path, const std::string& reason) {
@@ -84,7 +92,11 @@ void Viewer::ReportUnreadable(const std::string& path, const std::string& reason
   for (char& letter : shown) letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   platform_.ConsoleWriteLine("File: " + ToScreenText(path) + " : " + shown);
   unreadable_reported_ = true;
-  if (unreadable_report_) unreadable_report_(path, reason);
+  if (failures_reported_) NoteFailure(path, reason);
+}
+
+void Viewer::NoteFailure(const std::string& name, const std::string& reason) {
+  if (unreadable_report_) unreadable_report_(report_context_ + name, reason);
 }
 
 void Viewer::LetTheReportBeRead() {

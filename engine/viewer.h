@@ -34,14 +34,21 @@ class Viewer {
   // The next ViewAnsiFile shows standard input, read to its end, under its FileName.
   void TakeStandardInput() { standard_input_next_ = true; }
 
-  // Where a file that cannot be read for a reason of its own (an encrypted or damaged member of a
-  // pack, one too large to hold) is reported besides the screen: a picture run's standard error.
+  // Where every file that could not be shown is reported besides the screen, with its reason in
+  // small letters ("no such file", "damaged pack"): the run's report on standard error.
   void SetUnreadableReport(std::function<void(const std::string& path, const std::string& reason)> report) {
     unreadable_report_ = std::move(report);
   }
   // Reports path as unreadable for the reason (in small letters: "damaged pack"), on the screen as a
-  // file that cannot be opened is.
+  // file that cannot be opened is, and to the report.
   void ReportUnreadable(const std::string& path, const std::string& reason);
+  // Tells the report alone about a name that could not be shown (the screen is the caller's).
+  void NoteFailure(const std::string& name, const std::string& reason);
+  // A text put before every name that reaches the report ("show.txt: line 3: "); empty: none.
+  void SetReportContext(std::string context) { report_context_ = std::move(context); }
+  // Whether the files that displays cannot open reach the report besides the screen (on unless
+  // turned off: a pick list tells a failed pick on the screen only). NoteFailure always reaches it.
+  void SetFailuresReported(bool reported) { failures_reported_ = reported; }
 
   // How the files shown from now on are drawn: the user's choices over what their records ask.
   void SetLookChoices(const LookChoices& choices) { look_choices_ = choices; }
@@ -77,7 +84,9 @@ class Viewer {
 
   // The stages of one display.
   bool OpenShownFile(const std::string& DirectoryPrefix, const std::string& FileName);
-  void ReportOpenFailure(const std::string& path, BlockFile::OpenResult result);
+  void ReportOpenFailure(const std::string& path, BlockFile::OpenResult result, bool from_standard_input);
+  static std::string OpenFailureReason(const std::string& path, BlockFile::OpenResult result,
+                                       bool from_standard_input);
   void SetUpDisplay(const std::string& DirectoryPrefix, const std::string& FileName,
                     const std::string& CaptionText, uint16_t BaudRate, uint8_t EscTranslate,
                     bool BlankScreen);
@@ -143,6 +152,8 @@ class Viewer {
   PackShelf packs_;
   bool standard_input_next_ = false;
   std::function<void(const std::string&, const std::string&)> unreadable_report_;
+  std::string report_context_;
+  bool failures_reported_ = true;
   LookChoices look_choices_;
   FileLook file_look_;  // the look of the file being shown
   LineFeedChoice line_feed_choice_ = LineFeedChoice::Auto;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "browser/browser.h"
+#include "programs/quick/failure_report.h"
 #include "programs/list/list_viewer.h"
 #include "programs/list/splash_image.h"
 #include "test_support.h"
@@ -21,8 +22,10 @@ struct ListViewerRig {
   TempDir dir;
   std::string previous_directory = std::filesystem::current_path().string();
   std::vector<ScreenBuffer> frames;
+  FailureReport failures{"zarpol"};
 
   ListViewerRig() {
+    viewer.SetUnreadableReport(failures.Collector());
     dir.Write("one.ans", "\x1b[2J\x1b[1;31mONE");
     dir.Write("two.ANS", "TWO");
     dir.Write("notes.txt", "not listed");
@@ -63,7 +66,7 @@ void ExpectKeyPanel(const ScreenBuffer& screen, int rows) {
 
 TEST(ListViewer, SplashKeyPanelAndPickListOn25Rows) {
   ListViewerRig rig;
-  EXPECT_EQ(rig.Run({"ignored.ans"}), 0);
+  EXPECT_EQ(rig.Run({"/M"}), 0);
   ASSERT_FALSE(rig.frames.empty());
   const ScreenBuffer& listing = rig.frames.back();  // the list waiting for its key
   ExpectKeyPanel(listing, 25);
@@ -140,6 +143,45 @@ TEST(ListViewer, MonochromeShowsTheLogo) {
   EXPECT_EQ(listing.At(35, 17).Attribute, 7);
   EXPECT_EQ(listing.At(3, 2).Attribute, 0 + 16 * 7) << "the monochrome bar";
   EXPECT_EQ(listing.At(3, 3).Attribute, 7) << "a directory in light grey";
+}
+
+TEST(ListViewer, TheFirstNameStartsTheListInItsDirectoryAndAnythingElseIsRefused) {
+  ListViewerRig rig;
+  rig.dir.Write("sub/inside.ans", "IN");
+  EXPECT_EQ(rig.Run({"/M", "sub", "other"}), 0);
+  ASSERT_FALSE(rig.frames.empty());
+  EXPECT_EQ(ListViewerRig::Text(rig.frames.back(), 2, 3, 14), " inside.ans   ");
+  EXPECT_TRUE(rig.failures.Empty());
+
+  struct Case {
+    std::string name, argument, report;
+  };
+  const Case cases[] = {
+      {"missing", "nowhere", "zarpol: nowhere: no such file\n"},
+      {"a file", "notes.txt", "zarpol: notes.txt: not a directory\n"},
+  };
+  for (const Case& c : cases) {
+    ListViewerRig refused;
+    EXPECT_EQ(refused.Run({c.argument}), 1) << c.name;
+    EXPECT_EQ(refused.failures.Text(), c.report) << c.name;
+    EXPECT_EQ(refused.backend.IdleReads(), 0) << c.name << ": the list never ran";
+  }
+}
+
+TEST(ListViewer, APickThatCannotBeShownIsToldOnTheScreenOnly) {
+  ListViewerRig rig;
+  rig.backend.ScheduleKey(1000, ExtendedKey(Scan::Down));
+  rig.backend.ScheduleKey(2000, ExtendedKey(Scan::Down));
+  rig.backend.ScheduleKey(3000, 13);
+  bool told = false;
+  rig.backend.OnPresent = [&](const ScreenBuffer& screen) {
+    // The picked file goes once the bar is on it, before the pick opens it.
+    if (rig.backend.NowUs() >= 2'000'000) std::filesystem::remove(rig.dir.Path() + "one.ans");
+    for (int row = 1; row <= 25; ++row) told = told || ScreenRowText(screen, row).find(" : NOT FOUND") != std::string::npos;
+  };
+  EXPECT_EQ(rig.Run({}), 0);
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(rig.failures.Empty()) << rig.failures.Text();
 }
 
 TEST(ListViewer, UsageOnlyForTheFirstArgument) {

@@ -248,20 +248,114 @@ TEST(Packs, OtherFormatsReadAlike) {
   EXPECT_EQ(rig.Read("s.7z/S.ANS"), "seven");
 }
 
-TEST(Packs, BadPacksListWhatCanBeReadAndNeverMore) {
+TEST(Packs, EncryptedMembersAreListedAndNotRead) {
   PackRig rig;
-  std::string pack = MakePack("zip", {{"ONE.ANS", std::string(3000, 'a')}, {"TWO.ANS", std::string(3000, 'b')}});
-  rig.dir.Write("cut.zip", pack.substr(0, pack.size() / 2));
-  const std::vector<Listed> cut = rig.List("cut.zip/*.*");
-  ASSERT_GE(cut.size(), 2u);
-  EXPECT_EQ(cut[1].Name, "ONE.ANS");
-  rig.dir.Write("junk.zip", "this is no pack at all");
-  EXPECT_TRUE(rig.List("junk.zip/*.*").empty());
-  EXPECT_EQ(rig.search.PackResult(), PackPlaceResult::Damaged);
-  rig.Read("junk.zip/X.ANS", BlockFile::OpenResult::Damaged);
   rig.dir.Write("locked.zip", MakePack("zip", {{"SECRET.ANS", "hidden art"}}, "password"));
   EXPECT_EQ(rig.List("locked.zip/*.ANS").size(), 1u);
   rig.Read("locked.zip/SECRET.ANS", BlockFile::OpenResult::Encrypted);
+  rig.dir.Write("junk.zip", "this is no pack at all");
+  rig.Read("junk.zip/X.ANS", BlockFile::OpenResult::Damaged);
+}
+
+uint32_t Crc32(std::string_view bytes) {
+  uint32_t crc = 0xFFFFFFFF;
+  for (const char byte : bytes) {
+    crc ^= static_cast<uint8_t>(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+std::string Little(uint64_t value, int bytes) {
+  std::string out;
+  for (int at = 0; at < bytes; ++at) out += static_cast<char>((value >> (8 * at)) & 0xFF);
+  return out;
+}
+
+// A 7z pack whose header is encrypted (AES): the signature header, 16 bytes that stand for the
+// encrypted header, and the encoded header that says how they were packed.
+std::string SevenZipWithEncryptedHeader() {
+  const std::string packed(16, '\x5a');
+  const std::string header = std::string("\x17"                       // an encoded header
+                                         "\x06\x00\x01\x09\x10\x00"  // one packed stream of 16 bytes at 0
+                                         "\x07\x0b\x01\x00"          // one folder
+                                         "\x01\x24\x06\xf1\x07\x01\x02\x00\x00"  // one coder: AES, two bytes of properties
+                                         "\x0c\x10\x00"              // 16 bytes unpacked
+                                         "\x00",
+                                         24);
+  std::string start = Little(packed.size(), 8) + Little(header.size(), 8) + Little(Crc32(header), 4);
+  return std::string("7z\xbc\xaf\x27\x1c\x00\x04", 8) + Little(Crc32(start), 4) + start + packed + header;
+}
+
+// Packs as archives hold them, whatever their names say, and packs read only in part: what a
+// filespec of the quick viewer finds in each, and what is reported of it.
+TEST(PackReports, EachPackListsWhatCanBeReadAndSaysWhy) {
+  TempDir dir;
+  const std::string zip = MakePack("zip", {{"A.ANS", "a"}, {"B.ANS", "b"}});
+  std::vector<PackEntrySpec> five;
+  for (const char* name : {"1.ANS", "2.ANS", "3.ANS", "4.ANS", "5.ANS"}) five.push_back({name, name});
+  const std::string nested = MakePack("zip", {{"OUTER.ANS", "outer"}, {"INNER.ZIP", MakePack("zip", {{"IN.ANS", "in"}})}});
+  std::string noise(200000, '\0');  // bytes that do not deflate: the cut falls inside B.ANS
+  uint32_t state = 1;
+  for (char& byte : noise) byte = static_cast<char>((state = state * 1103515245 + 12345) >> 24);
+  const std::string broken = MakePack("tgz", {{"A.ANS", "a"}, {"B.ANS", noise}});
+  struct Case {
+    std::string Name;
+    std::string Bytes;
+    std::vector<std::string> Listed;
+    std::string Report;
+  };
+  const std::vector<Case> cases = {
+      {"zip.7z", zip, {"A.ANS", "B.ANS"}, ""},
+      {"zip.tgz", zip, {"A.ANS", "B.ANS"}, ""},
+      {"tar.zip", MakePack("tar", {{"T.ANS", "t"}}), {"T.ANS"}, ""},
+      {"7z.zip", MakePack("7zip", {{"S.ANS", "s"}}), {"S.ANS"}, ""},
+      {"tgz.lzh", MakePack("tgz", {{"G.ANS", "g"}}), {"G.ANS"}, ""},
+      {"padded.zip", zip + std::string(100, '\x1a'), {"A.ANS", "B.ANS"}, ""},
+      // Without the end of its directory, a ZIP is not read from its start (where the members of the
+      // pack stored inside it would pass for its own).
+      {"cut.zip", nested.substr(0, nested.size() - 30), {}, "damaged pack"},
+      {"junk.zip", "no pack at all", {}, "damaged pack"},
+      {"encrypted.7z", SevenZipWithEncryptedHeader(), {}, "encrypted"},
+      {"many.zip", MakePack("zip", five), {"1.ANS", "2.ANS", "3.ANS"}, "listed 3 entries of more; the rest is not shown"},
+      {"many.tgz", MakePack("tgz", five), {"1.ANS", "2.ANS", "3.ANS"}, "listed 3 entries of more; the rest is not shown"},
+      {"zeros.tgz", MakePack("tgz", {{"A.ANS", "a"}, {"ZEROS.ANS", std::string(2 << 20, '\0')}, {"Z.ANS", "z"}}),
+       {"A.ANS", "ZEROS.ANS"}, "unpacked 1 MiB to get past its members; the rest is not shown"},
+      {"broken.tgz", broken.substr(0, broken.size() / 2), {"A.ANS", "B.ANS"}, "damaged pack after 2 entries; the rest is not shown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    dir.Write(c.Name, c.Bytes);
+    PackShelf shelf;
+    shelf.SetLimits(PackLimits{3, 1 << 20});
+    std::vector<std::string> listed;
+    std::vector<std::string> reports;
+    for (const FilespecMatch& match : MatchFilespec(dir.Path() + c.Name, &shelf)) {
+      if (match.IsReport()) {
+        EXPECT_EQ(match.Path, dir.Path() + c.Name);
+        reports.push_back(match.ReportText());
+      } else {
+        listed.push_back(match.Path.substr(dir.Path().size() + c.Name.size() + 1));
+      }
+    }
+    EXPECT_EQ(listed, c.Listed);
+    EXPECT_EQ(reports, c.Report.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Report});
+  }
+}
+
+// A pack inside a pack that cannot be held or read says why, as its members do.
+TEST(PackReports, APackInsideAPackTooLargeOrEncryptedSaysSo) {
+  TempDir dir;
+  dir.Write("big.zip", MakePack("zip", {{"INNER.ZIP", std::string(kMemberLimitBytes + 1, '\0')}}));
+  dir.Write("locked.zip", MakePack("zip", {{"INNER.ZIP", MakePack("zip", {{"IN.ANS", "in"}})}}, "password"));
+  for (const auto& [pack, reason] : {std::pair{"big.zip", "too large"}, std::pair{"locked.zip", "encrypted"}}) {
+    const std::vector<FilespecMatch> matches = MatchFilespec(dir.Path() + pack + "/INNER.ZIP");
+    ASSERT_EQ(matches.size(), 1u) << pack;
+    EXPECT_EQ(matches[0].ReportText(), reason);
+    BlockFile file;
+    EXPECT_EQ(file.Open(dir.Path() + pack + "/INNER.ZIP/IN.ANS"),
+              std::string(reason) == "encrypted" ? BlockFile::OpenResult::Encrypted : BlockFile::OpenResult::TooLarge);
+  }
 }
 
 // The pack with every size that its ZIP headers give for a member's inflated bytes replaced by
@@ -331,7 +425,7 @@ TEST(Packs, TheWayThroughAPackIsBounded) {
     PackIndex index;
     ASSERT_EQ(reader.ReadIndex(index), PackOpenResult::Opened);
     EXPECT_EQ(names(index), c.Listed) << c.Limits.Entries;
-    EXPECT_EQ(index.Damaged(), c.Damaged) << c.Limits.Entries;
+    EXPECT_EQ(index.Cut() != PackCut::None, c.Damaged) << c.Limits.Entries;
     std::vector<uint8_t> bytes;
     EXPECT_EQ(reader.ReadMember(2, bytes), c.LastRead) << c.Limits.Entries;
   }
@@ -412,6 +506,21 @@ TEST(PackBrowsing, TypedPathsPassThroughPacksInTheUpperCasingField) {
   EXPECT_EQ(rig.browser.State().ChosenName, upper + "ACID-0796.ZIP/LOGO.ANS");
   BlockFile file;
   EXPECT_EQ(file.Open(rig.browser.State().ChosenName), BlockFile::OpenResult::Opened);
+  // A pack that cannot be read, typed or given to Alt+C: its report, and the folder stays.
+  rig.dir.Write("junk.zip", "no pack");
+  std::vector<std::string> reports;
+  rig.viewer.SetUnreadableReport([&](const std::string& path, const std::string& reason) { reports.push_back(path + ": " + reason); });
+  const std::string before = rig.browser.State().Dir;
+  type("junk.zip/");
+  keys({13});
+  keys({ExtendedKey(Scan::AltLetter['C' - 'A'])});
+  keys(std::vector<uint16_t>(60, 8));
+  type(rig.dir.Path() + "junk.zip/*.*");
+  keys({13, 27});
+  EXPECT_EQ(loop(), BrowseOutcome::Escaped);
+  EXPECT_EQ(rig.browser.State().Dir, before);
+  EXPECT_EQ(reports, (std::vector<std::string>{rig.dir.Path() + "JUNK.ZIP: damaged pack",
+                                               upper + "JUNK.ZIP: damaged pack"}));
 }
 
 TEST(PackFilespecs, APackStandsForItsRootArtInNameOrder) {
@@ -458,14 +567,17 @@ TEST(PackFilespecs, InfoReadsRecordsInsidePacksAndNamesWhatCannotBeRead) {
   dir.Write("acid-0796.zip", MakePack("zip", {{"ART.ANS", ArtWithSauce("art", fields)}, {"PLAIN.ANS", "plain"}}));
   dir.Write("locked.zip", MakePack("zip", {{"SECRET.ANS", "hidden art"}}, "password"));
   dir.Write("bad.zip", "no pack");
+  dir.Write("txtonly.zip", MakePack("zip", {{"README.TXT", "PK\x05\x06 no art here"}}));
   std::FILE* out = std::tmpfile();
-  std::FILE* errors = std::tmpfile();
-  const int code = PrintSauceInfo({dir.Path() + "acid-0796.zip", dir.Path() + "locked.zip/secret.ans", dir.Path() + "bad.zip"},
-                                  out, errors);
+  FailureReport failures("zarpoq");
+  const int code = PrintSauceInfo({dir.Path() + "acid-0796.zip", dir.Path() + "locked.zip/secret.ans", dir.Path() + "bad.zip",
+                                   dir.Path() + "txtonly.zip"},
+                                  out, failures);
   const std::string shown = WrittenAndClosed(out);
   EXPECT_EQ(shown.rfind(dir.Path() + "acid-0796.zip/ART.ANS\n  Title:      Inside the Pack\n", 0), 0u) << shown;
   EXPECT_NE(shown.find(dir.Path() + "acid-0796.zip/PLAIN.ANS: no SAUCE record\n"), std::string::npos) << shown;
-  EXPECT_EQ(WrittenAndClosed(errors), dir.Path() + "locked.zip/secret.ans: encrypted\n" + dir.Path() + "bad.zip: damaged pack\n");
+  EXPECT_EQ(failures.Text(), "zarpoq: " + dir.Path() + "locked.zip/SECRET.ANS: encrypted\nzarpoq: " + dir.Path() +
+                                 "bad.zip: damaged pack\nzarpoq: " + dir.Path() + "txtonly.zip: no such file\n");
   EXPECT_EQ(code, 1);
 }
 

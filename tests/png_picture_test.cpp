@@ -331,10 +331,13 @@ TEST(PictureRun, AFileThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
   EXPECT_NE(one_file_errors.find("b.ans"), std::string::npos) << one_file_errors;
   EXPECT_TRUE(ReadPng(run.dir.Path() + "one.png"));
 
-  // Nothing to show: said in one line, as the screen that reports it is not shown.
+  // Nothing to show: the missing file named in one line, as the screen that reports it is not shown.
   const std::string nothing = run.Run(run.dir.Path() + "none.png", {run.dir.Path() + "missing.ans"}, 1);
-  EXPECT_NE(nothing.find("no file was shown"), std::string::npos) << nothing;
-  EXPECT_EQ(std::count(nothing.begin(), nothing.end(), '\n'), 1) << nothing;
+  EXPECT_EQ(nothing, "zarpoq: " + run.dir.Path() + "missing.ans: no such file\n");
+  // Nothing named at all: said so.
+  const std::string no_file = run.Run(run.dir.Path() + "none.png", {"/M"}, 1);
+  EXPECT_NE(no_file.find("no file was shown"), std::string::npos) << no_file;
+  EXPECT_EQ(std::count(no_file.begin(), no_file.end(), '\n'), 1) << no_file;
 }
 
 TEST(PictureRun, TheBlinkBitIsABrightBackgroundInIceColoursAndTheGlyphOtherwise) {

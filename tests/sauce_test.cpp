@@ -155,11 +155,12 @@ TEST(Sauce, InfoPrintsEachNamedFileOrSaysItHasNoRecord) {
   dir.Write("plain.ans", "just art");
   dir.Write("tiny.ans", "x");
   std::FILE* out = std::tmpfile();
-  std::FILE* errors = std::tmpfile();
-  const int code = PrintSauceInfo({dir.Path() + "HARBOUR.ANS", "/M", dir.Path() + "p*.ans", dir.Path() + "tiny.ans",
+  FailureReport failures("zarpoq");
+  // Found as the viewer finds them: without regard to case, and with the default extension.
+  const int code = PrintSauceInfo({dir.Path() + "HARBOUR.ANS", "/M", dir.Path() + "p*.ans", dir.Path() + "tiny",
                                    dir.Path() + "missing.ans"},
-                                  out, errors);
-  EXPECT_EQ(WrittenAndClosed(out), dir.Path() + "HARBOUR.ANS\n"
+                                  out, failures);
+  EXPECT_EQ(WrittenAndClosed(out), dir.Path() + "harbour.ans\n"
                            "  Title:      Harbour at Dusk\n"
                            "  Author:     kelvora\n"
                            "  Group:      ZARPO crew\n"
@@ -177,7 +178,7 @@ TEST(Sauce, InfoPrintsEachNamedFileOrSaysItHasNoRecord) {
                            "  Font used:  code page 437 (the record's IBM VGA)\n" +
                                dir.Path() + "plain.ans: no SAUCE record\n" + kAnsiFormat + kPcLineFeed + kDefaultLook +
                                dir.Path() + "tiny.ans: no SAUCE record\n" + kAnsiFormat + kPcLineFeed + kDefaultLook);
-  EXPECT_EQ(WrittenAndClosed(errors), dir.Path() + "missing.ans: cannot be opened\n");
+  EXPECT_EQ(failures.Text(), "zarpoq: " + dir.Path() + "missing.ans: no such file\n");
   EXPECT_EQ(code, 1);
 }
 

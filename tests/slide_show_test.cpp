@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "pack_maker.h"
+#include "programs/quick/failure_report.h"
 #include "programs/quick/usage_screens.h"
+#include "programs/show/script_text.h"
 #include "programs/show/slide_show.h"
 #include "test_support.h"
 
@@ -56,8 +58,12 @@ struct ShowRig {
   Platform platform{backend, backend};
   Viewer viewer{platform};
   TempDir dir;
+  FailureReport failures{"zarposs"};
 
-  ShowRig() { backend.Watch(platform.Screen()); }
+  ShowRig() {
+    backend.Watch(platform.Screen());
+    viewer.SetUnreadableReport(failures.Collector());
+  }
 
   // A picture that writes its name at the top left and rings; then whatever follows.
   void Art(const std::string& name, const std::string& after = "") {
@@ -138,14 +144,15 @@ TEST(SlideShow, MissingOrUnreadableScriptIsReportedWithoutBanner) {
     std::string name;
     std::vector<std::string> arguments;  // "@" stands for the test directory
     std::string reported;
+    std::string reason;  // on standard error, after the name
   };
   const Case cases[] = {
-      {"missing", {"/M", "@none.txt"}, "@none.txt"},
-      {"first of two missing", {"@none.txt", "@show.txt"}, "@none.txt"},
-      {"second of two missing", {"@show.txt", "@none.txt"}, "@none.txt"},
-      {"directory", {"@dir.txt"}, "@dir.txt"},
-      {"wildcard that matches", {"@*.txt"}, "@*.txt"},
-      {"odd name", {"@bad\x01\xff.txt"}, "@bad??.txt"},
+      {"missing", {"/M", "@none.txt"}, "@none.txt", "no such file"},
+      {"first of two missing", {"@none.txt", "@show.txt"}, "@none.txt", "no such file"},
+      {"second of two missing", {"@show.txt", "@none.txt"}, "@none.txt", "no such file"},
+      {"directory", {"@dir.txt"}, "@dir.txt", "is a directory"},
+      {"wildcard that matches", {"@*.txt"}, "@*.txt", "no such file"},
+      {"odd name", {"@bad\x01\xff.txt"}, "@bad??.txt", "no such file"},
   };
   for (const Case& c : cases) {
     ShowRig rig;
@@ -155,8 +162,9 @@ TEST(SlideShow, MissingOrUnreadableScriptIsReportedWithoutBanner) {
     std::vector<std::string> arguments;
     for (const std::string& argument : c.arguments) arguments.push_back(rig.Here(argument));
     rig.platform.ConsoleWrite("junk");
-    EXPECT_EQ(rig.Run(arguments), 0) << c.name;
+    EXPECT_EQ(rig.Run(arguments), 1) << c.name;
     EXPECT_EQ(rig.Row(1), "Could not find Slide Show INPUT file " + rig.Here(c.reported)) << c.name;
+    EXPECT_EQ(rig.failures.Text(), "zarposs: " + rig.Here(c.reported) + ": " + c.reason + "\n") << c.name;
     EXPECT_EQ(rig.backend.BellTimesUs().size(), 1u) << c.name;  // the message's bell, no display
     EXPECT_EQ(rig.Row(25), "") << c.name;
     EXPECT_EQ(rig.platform.TextAttribute(), 7) << c.name;
@@ -172,15 +180,49 @@ TEST(SlideShow, MissingScriptUndoesTheCommandLineRowMode) {
 
 TEST(SlideShow, OnlySwitchesReportTheFirstArgumentAndEndWithTheBanner) {
   for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"/M", "/S2400"}, std::vector<std::string>{"/?"}}) {
+       {std::vector<std::string>{"/M", "/S2400"}, std::vector<std::string>{"/B", "/?"}}) {
     ShowRig rig;
     rig.platform.ConsoleWrite("junk");
-    EXPECT_EQ(rig.Run(arguments), 0);
+    EXPECT_EQ(rig.Run(arguments), 1);
     EXPECT_EQ(rig.Row(1), "Filespec Not Found -- " + arguments[0]);
     EXPECT_EQ(rig.backend.BellTimesUs(), (std::vector<int64_t>{0, 0}));
     EXPECT_GE(rig.backend.NowUs(), 3'000'000);
     EXPECT_EQ(rig.Row(25).substr(0, 20), " ZARPO Show 1.0    *");
+    EXPECT_EQ(rig.failures.Text(), "zarposs: " + arguments[0] + ": no script was named\n");
   }
+}
+
+TEST(SlideShow, AFirstArgumentThatAsksForHelpShowsTheUsageScreenWithoutTheNote) {
+  for (const std::string first : {"/?", "/H", "/h"}) {
+    ShowRig rig;
+    rig.Art("a.ans");
+    EXPECT_EQ(rig.Run({first, rig.Script("@a.ans\n")}), 0) << first;
+    EXPECT_NE(rig.Row(1).find("ZARPO Slide Show 1.0"), std::string::npos) << first;
+    EXPECT_EQ(rig.Row(20), "") << first << ": no line says that no parameters were given";
+    EXPECT_TRUE(rig.Shown().empty()) << first;
+  }
+}
+
+TEST(SlideShow, AScriptThatIsNotTextIsRefusedBeforeTheShow) {
+  ShowRig rig;
+  rig.Art("a.ans");
+  const std::string script = rig.dir.Write("show.bin", std::string("a.ans\n\0\x01\x02", 9));
+  EXPECT_EQ(rig.Run({script}), 1);
+  EXPECT_EQ(rig.backend.BellTimesUs().size(), 1u);  // the message's bell, no display
+  EXPECT_EQ(rig.Row(1), "Slide Show INPUT file is not text: " + script);
+  EXPECT_EQ(rig.Row(25), "");
+  EXPECT_EQ(rig.failures.Text(), "zarposs: " + script + ": is not a text file\n");
+}
+
+TEST(SlideShowScript, TextIsToldFromOtherBytesByItsFirstFourKibibytes) {
+  const std::string cp437_art_names = "\xc9\xcd\xbb caf\xc3\xa9.ans /S9600\r\n";
+  EXPECT_TRUE(LooksLikeScriptText(""));
+  EXPECT_TRUE(LooksLikeScriptText("a.ans\r\nb.ans\tword /M\n" + cp437_art_names));
+  EXPECT_FALSE(LooksLikeScriptText(std::string("a.ans\0", 6)));
+  EXPECT_TRUE(LooksLikeScriptText("abc\x1b"));     // a quarter of the bytes are controls
+  EXPECT_FALSE(LooksLikeScriptText("ab\x1b\x1b"));  // more than a quarter
+  // Only the head counts: controls after it do not refuse a long script.
+  EXPECT_TRUE(LooksLikeScriptText(std::string(kScriptHeadBytes, 'a') + std::string(kScriptHeadBytes, '\x01')));
 }
 
 // The files in order, then the first again; line ends of both kinds, a last line without its end,
@@ -373,6 +415,74 @@ TEST(SlideShowDeathTest, ScriptWithoutAFileEndsAtOnceWithTheBanner) {
     std::_Exit(ended ? 0 : 1);
   };
   EXPECT_EXIT(run_all(), ::testing::ExitedWithCode(0), "");
+}
+
+// A script of files that cannot be shown ends after one pass: each named once on the report with
+// its line, the banner written. Run in a child process under an alarm, as a show that went round
+// without end would hang the suite.
+TEST(SlideShowDeathTest, APassInWhichNoFileCouldBeShownEndsTheShow) {
+  const auto run = [] {
+    alarm(30);
+    ShowRig rig;
+    mkdir((rig.dir.Path() + "adir").c_str(), 0700);
+    const std::string script = rig.Script("@none.ans /S9600\n\n@adir\r\n");
+    const int code = rig.Run({script});
+    const std::string expected = "zarposs: " + script + ": line 1: " + rig.dir.Path() + "none.ans: no such file\n" +
+                                 "zarposs: " + script + ": line 3: " + rig.dir.Path() + "adir: is a directory\n";
+    bool ended = code == 1 && rig.failures.Text() == expected && rig.ScreenHolds(" : NOT FOUND") &&
+                 rig.Row(25).substr(0, 15) == " ZARPO Show 1.0";
+    if (!ended) std::fprintf(stderr, "code %d, report [%s]\n", code, rig.failures.Text().c_str());
+    std::_Exit(ended ? 0 : 1);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+
+// Keys are read between the reports: Escape ends the show at the first line that cannot be shown,
+// and a script with a file that can be shown still goes round after reporting the others once.
+TEST(SlideShow, EscapeEndsTheShowWhileFilesAreReportedAndEachIsReportedOnce) {
+  ShowRig rig;
+  rig.backend.ScheduleKey(0, 27);
+  const std::string script = rig.Script("@one.ans\n@two.ans\n@three.ans\n");
+  EXPECT_EQ(rig.Run({script}), 1);
+  EXPECT_EQ(rig.failures.Text(), "zarposs: " + script + ": line 1: " + rig.dir.Path() + "one.ans: no such file\n");
+  EXPECT_EQ(rig.Row(25).substr(0, 15), " ZARPO Show 1.0");
+
+  ShowRig again;
+  again.Art("a.ans");
+  again.Keys(2);  // the third display of a.ans ends with the idle Escape
+  const std::string other = again.Script("@gone.ans\n@a.ans\n");
+  EXPECT_EQ(again.Run({other}), 1);
+  EXPECT_EQ(again.Shown(), (Names{"a.ans", "a.ans", "a.ans"}));
+  EXPECT_EQ(again.failures.Text(), "zarposs: " + other + ": line 1: " + again.dir.Path() + "gone.ans: no such file\n");
+}
+
+TEST(SlideShow, TheBannerRowIsClearedToItsColoursFirst) {
+  ShowRig rig;
+  rig.Art("a.ans");  // its status line waits on the bottom row; the idle Escape ends it
+  rig.Run({rig.Script("@a.ans\n")});
+  EXPECT_EQ(rig.Row(25).find("key"), std::string::npos) << rig.Row(25);
+  for (const int column : {21, 75, 80}) {
+    EXPECT_EQ(rig.At(column, 25).Character, ' ') << column;
+    EXPECT_EQ(rig.At(column, 25).Attribute >> 4, 1) << column << ": on blue";
+  }
+}
+
+// A relative name is looked up in the current directory first, then beside the script.
+TEST(SlideShow, RelativeNamesAreLookedUpHereFirstThenBesideTheScript) {
+  ShowRig rig;
+  mkdir((rig.dir.Path() + "scripts").c_str(), 0700);
+  mkdir((rig.dir.Path() + "here").c_str(), 0700);
+  rig.Art("scripts/beside.ans");
+  rig.Art("scripts/both.ans");
+  rig.dir.Write("here/both.ans", "\x1b[1;1Hhere/both.ans\a");
+  rig.Keys(1);
+  const std::string script = rig.Script("beside.ans\nboth.ans\n", "scripts/show.txt");
+  const std::string previous = std::filesystem::current_path();
+  std::filesystem::current_path(rig.dir.Path() + "here");
+  const int code = rig.Run({script});
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(rig.Shown(), (Names{"scripts/beside.ans", "here/both.ans"}));
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(UsageScreens, QuickViewerLayout) {
   const ScreenBuffer& screen = rig.platform.Screen();
   EXPECT_EQ(ScreenRowText(screen, 1), std::string(14, ' ') + "ZARPO Quick 2.0 - " + std::string(kMakersNotice));
   EXPECT_EQ(ScreenRowText(screen, 5),
-            "       ZARPOQ filespec1 [filespec2]... [/B] [/C] [/M] [/N#] [/S#] [/T#]");
+            "       ZARPOQ filespec1 [filespec2]... [/B] [/C] [/F] [/M] [/N#] [/S#] [/T#]");
   EXPECT_EQ(screen.At(15, 5).Attribute, 3) << "highlighted filespec1";
   EXPECT_EQ(screen.At(8, 5).Attribute, 15);
   EXPECT_EQ(ScreenRowText(screen, 17), std::string(14, ' ') + "No Parameters were specified on command line!");

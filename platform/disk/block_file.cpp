@@ -48,6 +48,8 @@ BlockFile::OpenResult BlockFile::OpenPackMember(const std::string& path, PackShe
   const PackPlaceResult found = place.Open(path, shelf);
   if (found == PackPlaceResult::NoPack || found == PackPlaceResult::Missing) return OpenResult::Missing;
   if (found == PackPlaceResult::Damaged) return OpenResult::Damaged;
+  if (found == PackPlaceResult::TooLarge) return OpenResult::TooLarge;
+  if (found == PackPlaceResult::Encrypted) return OpenResult::Encrypted;
   if (found != PackPlaceResult::Found) return OpenResult::Refused;
   if (place.Member() == nullptr) return OpenResult::NotRegular;  // a directory inside
   switch (place.ReadMember(memory_)) {

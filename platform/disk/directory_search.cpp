@@ -85,6 +85,7 @@ int DirectorySearch::FindFirstMatch(std::string_view filespec, uint8_t attribute
   matches_.clear();
   next_ = 0;
   pack_result_ = PackPlaceResult::NoPack;
+  pack_cut_.clear();
   const size_t slash = filespec.rfind('/');
   const std::string directory =
       slash == std::string_view::npos ? std::string() : std::string(filespec.substr(0, slash + 1));
@@ -120,6 +121,7 @@ int DirectorySearch::FindInPack(const std::string& directory, std::string_view p
     pack_result_ = PackPlaceResult::Missing;
     return SearchStatus::PathNotFound;
   }
+  pack_cut_ = place.Index().CutReport();
   // The pack's root has the folder that holds the pack above it, as a directory has its parent.
   if (WildcardMatch(pattern, "..") && (attributes & FileAttribute::Directory) != 0) {
     SearchEntry parent;

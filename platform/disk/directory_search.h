@@ -49,12 +49,16 @@ class DirectorySearch {
   PackPlaceResult PackResult() const { return pack_result_; }
   // Whether the last search listed a directory inside a pack.
   bool InPack() const { return pack_result_ == PackPlaceResult::Found; }
+  // When the pack that the last search listed holds more than could be read: what a report says of
+  // that ("listed 262,144 entries of more; the rest is not shown"); else empty.
+  const std::string& PackCut() const { return pack_cut_; }
 
  private:
   int FindInPack(const std::string& directory, std::string_view pattern, uint8_t attributes);
 
   PackShelf* shelf_;
   PackPlaceResult pack_result_ = PackPlaceResult::NoPack;
+  std::string pack_cut_;
   std::vector<SearchEntry> matches_;
   size_t next_ = 0;
 };

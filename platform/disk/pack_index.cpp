@@ -39,6 +39,35 @@ std::vector<const PackMember*> PackIndex::EntriesOf(std::string_view directory) 
   return entries;
 }
 
+namespace {
+
+// 262144 as "262,144".
+std::string WithThousands(uint64_t number) {
+  std::string digits = std::to_string(number);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string EntriesText(uint64_t count) { return WithThousands(count) + (count == 1 ? " entry" : " entries"); }
+
+}  // namespace
+
+std::string PackIndex::CutReport() const {
+  constexpr uint64_t kMiB = 1024 * 1024;
+  switch (cut_) {
+    case PackCut::None:
+      break;
+    case PackCut::Entries:
+      return "listed " + EntriesText(cut_amount_) + " of more; the rest is not shown";
+    case PackCut::WalkBytes:
+      return "unpacked " + (cut_amount_ >= kMiB ? WithThousands(cut_amount_ / kMiB) + " MiB" : WithThousands(cut_amount_) + " bytes") +
+             " to get past its members; the rest is not shown";
+    case PackCut::Damaged:
+      return "damaged pack after " + EntriesText(cut_amount_) + "; the rest is not shown";
+  }
+  return std::string();
+}
+
 const PackMember* PackIndex::Find(std::string_view path) const {
   const PackMember* found = nullptr;
   std::string directory;

@@ -21,6 +21,10 @@ struct PackMember {
   size_t HeaderNumber = 0;  // which of the pack's headers it was, counting from 0
 };
 
+// Entries: more entries than an index holds; WalkBytes: more bytes to inflate on the way through the
+// pack than are spent; Damaged: the pack breaks off after the entries read.
+enum class PackCut { None, Entries, WalkBytes, Damaged };
+
 class PackIndex {
  public:
   // A member read from the pack's headers, in stored order. Directories are given with
@@ -37,8 +41,16 @@ class PackIndex {
   const PackMember* FindIn(std::string_view directory, std::string_view name) const;
 
   size_t Size() const { return members_.size(); }
-  bool Damaged() const { return damaged_; }
-  void SetDamaged() { damaged_ = true; }
+  // Why the index holds less than the pack (None: it holds it whole), and how many entries were read
+  // or bytes inflated when it stopped.
+  PackCut Cut() const { return cut_; }
+  void SetCut(PackCut cut, uint64_t amount) {
+    cut_ = cut;
+    cut_amount_ = amount;
+  }
+  // What a report says of the cut: "listed 262,144 entries of more; the rest is not shown"; empty
+  // for a whole index.
+  std::string CutReport() const;
 
  private:
   void AddDirectories(std::string_view path);
@@ -47,7 +59,8 @@ class PackIndex {
   std::vector<PackMember> members_;
   std::unordered_map<std::string, size_t> by_path_;
   std::unordered_map<std::string, std::vector<size_t>> children_;  // directory path -> member indexes
-  bool damaged_ = false;
+  PackCut cut_ = PackCut::None;
+  uint64_t cut_amount_ = 0;
 };
 
 }  // namespace zarpo

@@ -66,6 +66,10 @@ std::string MemberPath(std::string_view stored_name) {
 
 std::string MemberNameText(std::string_view stored_name) {
   if (IsValidUtf8(stored_name)) return std::string(stored_name);
+  return Cp437NameText(stored_name);
+}
+
+std::string Cp437NameText(std::string_view stored_name) {
   std::string text;
   for (const char byte : stored_name) {
     const auto value = static_cast<uint8_t>(byte);

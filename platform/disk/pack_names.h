@@ -22,6 +22,8 @@ std::string MemberPath(std::string_view stored_name);
 // A stored name as the program's names are (UTF-8): valid UTF-8 stays as it is, anything else is
 // taken as code page 437, the PC's own character set, and turned into UTF-8 through its table.
 std::string MemberNameText(std::string_view stored_name);
+// A stored name that its format gives in code page 437 (a ZIP name without the Unicode flag), as UTF-8.
+std::string Cp437NameText(std::string_view stored_name);
 
 // The directory part of a member path ("" for one in the root) and its last component.
 std::string_view MemberDirectory(std::string_view path);

@@ -54,6 +54,8 @@ PackPlaceResult PlaceResultOf(PackOpenResult opened) {
       return PackPlaceResult::NoLibrary;
     case PackOpenResult::Unopenable:
       return PackPlaceResult::Unopenable;
+    case PackOpenResult::Encrypted:
+      return PackPlaceResult::Encrypted;
     case PackOpenResult::Damaged:
       break;
   }
@@ -64,7 +66,8 @@ PackPlaceResult PlaceResultOf(PackOpenResult opened) {
 
 bool IsPackProblem(PackPlaceResult result) {
   return result == PackPlaceResult::Unopenable || result == PackPlaceResult::Damaged ||
-         result == PackPlaceResult::NoLibrary;
+         result == PackPlaceResult::NoLibrary || result == PackPlaceResult::TooLarge ||
+         result == PackPlaceResult::Encrypted;
 }
 
 std::string PackProblemText(PackPlaceResult problem) {
@@ -73,16 +76,22 @@ std::string PackProblemText(PackPlaceResult problem) {
       return "damaged pack";
     case PackPlaceResult::NoLibrary:
       return "packs cannot be read without libarchive";
+    case PackPlaceResult::TooLarge:
+      return "too large";
+    case PackPlaceResult::Encrypted:
+      return "encrypted";
+    case PackPlaceResult::Missing:
+      return "no such file";
     default:
       return "pack cannot be opened";
   }
 }
 
-std::shared_ptr<const PackIndex> PackShelf::Find(const Shelved& wanted) const {
+const PackShelf::Shelved* PackShelf::Find(const Shelved& wanted) const {
   for (const Shelved& shelved : kept_) {
     if (shelved.Key == wanted.Key && shelved.Device == wanted.Device && shelved.Inode == wanted.Inode &&
         shelved.ModifiedNanoseconds == wanted.ModifiedNanoseconds && shelved.Size == wanted.Size) {
-      return shelved.Index;
+      return &shelved;
     }
   }
   return nullptr;
@@ -108,8 +117,10 @@ PackPlaceResult PackPlace::Open(std::string_view path, PackShelf* shelf) {
   key.Inode = info.st_ino;
   key.ModifiedNanoseconds = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
   key.Size = static_cast<uint64_t>(info.st_size);
-  const PackPlaceResult opened =
-      OpenLevel(std::make_unique<PackReader>(disk_path_, PackFormatOf(disk_path_)), key, shelf);
+  disk_key_ = key;
+  key.Reader = std::make_shared<PackReader>(disk_path_, PackFormatOf(disk_path_));
+  if (shelf != nullptr) key.Reader->SetLimits(shelf->Limits());
+  const PackPlaceResult opened = OpenLevel(std::move(key), shelf);
   if (opened != PackPlaceResult::Found) return opened;
   const std::vector<std::string_view> components = InsideComponents(rest);
   const bool enter_last = !rest.empty() && rest.back() == '/';
@@ -125,7 +136,7 @@ PackPlaceResult PackPlace::Open(std::string_view path, PackShelf* shelf) {
     if (at + 1 < components.size() || enter_last) {
       if (Level() != 1 || !IsPackName(found->Path)) return PackPlaceResult::Missing;
       prefix = inner_path_ + "/";
-      const PackPlaceResult inner = EnterInnerPack(*found);
+      const PackPlaceResult inner = EnterInnerPack(*found, shelf);
       if (inner != PackPlaceResult::Found) return inner;
       continue;
     }
@@ -134,15 +145,20 @@ PackPlaceResult PackPlace::Open(std::string_view path, PackShelf* shelf) {
   return PackPlaceResult::Found;
 }
 
-PackPlaceResult PackPlace::OpenLevel(std::unique_ptr<PackReader> reader, PackShelf::Shelved key, PackShelf* shelf) {
+PackPlaceResult PackPlace::OpenLevel(PackShelf::Shelved key, PackShelf* shelf) {
   PackLevel level;
-  level.Reader = std::move(reader);
-  if (shelf != nullptr) level.Index = shelf->Find(key);
-  if (!level.Index) {
+  const PackShelf::Shelved* shelved = shelf == nullptr ? nullptr : shelf->Find(key);
+  if (shelved != nullptr) {
+    level.Index = shelved->Index;
+    level.Reader = shelved->Reader;
+    level.Bytes = shelved->Bytes;
+  } else {
     auto index = std::make_shared<PackIndex>();
-    const PackOpenResult opened = level.Reader->ReadIndex(*index);
+    const PackOpenResult opened = key.Reader->ReadIndex(*index);
     if (opened != PackOpenResult::Opened) return PlaceResultOf(opened);
     level.Index = index;
+    level.Reader = key.Reader;
+    level.Bytes = key.Bytes;
     if (shelf != nullptr) {
       key.Index = level.Index;
       shelf->Keep(std::move(key));
@@ -153,19 +169,23 @@ PackPlaceResult PackPlace::OpenLevel(std::unique_ptr<PackReader> reader, PackShe
   return PackPlaceResult::Found;
 }
 
-PackPlaceResult PackPlace::EnterInnerPack(const PackMember& member) {
-  auto bytes = std::make_unique<std::vector<uint8_t>>();
-  const MemberReadResult read =
-      member.Encrypted ? MemberReadResult::Encrypted : levels_.back().Reader->ReadMember(member.HeaderNumber, *bytes);
-  if (read != MemberReadResult::Read) {
-    return read == MemberReadResult::Encrypted ? PackPlaceResult::Unopenable : PackPlaceResult::Damaged;
+// An inner pack is kept on the shelf as the outer one is, under its path inside it: its bytes must
+// be at hand to read its members.
+PackPlaceResult PackPlace::EnterInnerPack(const PackMember& member, PackShelf* shelf) {
+  PackShelf::Shelved key = disk_key_;
+  key.Key = disk_path_ + "/" + member.Path;
+  if (shelf == nullptr || shelf->Find(key) == nullptr) {
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    const MemberReadResult read = member.Encrypted ? MemberReadResult::Encrypted
+                                                   : levels_.back().Reader->ReadMember(member.HeaderNumber, *bytes);
+    if (read == MemberReadResult::Encrypted) return PackPlaceResult::Encrypted;
+    if (read == MemberReadResult::TooLarge) return PackPlaceResult::TooLarge;
+    if (read != MemberReadResult::Read) return PackPlaceResult::Damaged;
+    key.Reader = std::make_shared<PackReader>(*bytes, PackFormatOf(member.Path));
+    if (shelf != nullptr) key.Reader->SetLimits(shelf->Limits());
+    key.Bytes = std::move(bytes);
   }
-  // An inner pack is read from the outer one each time: its bytes must be at hand to read its members.
-  auto reader = std::make_unique<PackReader>(*bytes, PackFormatOf(member.Path));
-  const PackPlaceResult opened = OpenLevel(std::move(reader), PackShelf::Shelved{}, nullptr);
-  if (opened != PackPlaceResult::Found) return opened;
-  levels_.back().Bytes = std::move(bytes);
-  return PackPlaceResult::Found;
+  return OpenLevel(std::move(key), shelf);
 }
 
 MemberReadResult PackPlace::ReadMember(std::vector<uint8_t>& bytes) {

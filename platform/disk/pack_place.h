@@ -18,15 +18,18 @@
 
 namespace zarpo {
 
-enum class PackPlaceResult { NoPack, Found, Missing, Unopenable, Damaged, NoLibrary };
+enum class PackPlaceResult { NoPack, Found, Missing, Unopenable, Damaged, NoLibrary, TooLarge, Encrypted };
 
 // Whether the result is a pack that cannot be read (rather than a place found or not there), and
-// what a report calls it ("damaged pack", ...).
+// what a report calls it ("damaged pack", "too large" for a pack inside a pack past the member limit,
+// "encrypted", "no such file" for a place that is not there, ...).
 bool IsPackProblem(PackPlaceResult result);
 std::string PackProblemText(PackPlaceResult problem);
 
-// The indexes of the packs read last, kept by whoever reads the same packs again and again (a
-// listing's passes, a member opened from a listing) so that each is read once while it is unchanged.
+// The packs read last, kept by whoever reads the same packs again and again (a listing's passes, the
+// members opened from a listing) so that each is indexed once while it is unchanged, and its reader
+// goes on from where it stopped: a ZIP's member is read straight from its directory, another
+// format's next member in stored order from where the last one ended.
 class PackShelf {
  public:
   struct Shelved {
@@ -36,13 +39,25 @@ class PackShelf {
     int64_t ModifiedNanoseconds = 0;
     uint64_t Size = 0;
     std::shared_ptr<const PackIndex> Index;
+    std::shared_ptr<PackReader> Reader;
+    std::shared_ptr<const std::vector<uint8_t>> Bytes;  // an inner pack's bytes; none for the one on disk
   };
-  std::shared_ptr<const PackIndex> Find(const Shelved& wanted) const;
+  const Shelved* Find(const Shelved& wanted) const;
   void Keep(Shelved shelved);
+
+  // Whether the members of a pack are wanted in the pack's own order (a run that writes each as it
+  // comes, in one pass through the pack) rather than by name.
+  void SetStoredOrder(bool stored) { stored_order_ = stored; }
+  bool StoredOrder() const { return stored_order_; }
+  // The bounds of the way through the packs read from now on (PackReader::SetLimits).
+  void SetLimits(const PackLimits& limits) { limits_ = limits; }
+  const PackLimits& Limits() const { return limits_; }
 
  private:
   static constexpr size_t kKept = 4;
   std::vector<Shelved> kept_;
+  bool stored_order_ = false;
+  PackLimits limits_;
 };
 
 class PackPlace {
@@ -68,19 +83,21 @@ class PackPlace {
 
  private:
   struct PackLevel {
-    std::unique_ptr<std::vector<uint8_t>> Bytes;  // an inner pack's bytes; none for the one on disk
-    std::unique_ptr<PackReader> Reader;
+    std::shared_ptr<const std::vector<uint8_t>> Bytes;  // an inner pack's bytes; none for the one on disk
+    std::shared_ptr<PackReader> Reader;
     std::shared_ptr<const PackIndex> Index;
   };
 
-  PackPlaceResult OpenLevel(std::unique_ptr<PackReader> reader, PackShelf::Shelved key, PackShelf* shelf);
-  PackPlaceResult EnterInnerPack(const PackMember& member);
+  // The level that key names, from shelf or else read through key's reader.
+  PackPlaceResult OpenLevel(PackShelf::Shelved key, PackShelf* shelf);
+  PackPlaceResult EnterInnerPack(const PackMember& member, PackShelf* shelf);
 
   std::vector<PackLevel> levels_;
   std::string directory_;
   const PackMember* member_ = nullptr;
   std::string disk_path_;
   std::string inner_path_;
+  PackShelf::Shelved disk_key_;  // the pack on disk as it was when it was opened
 };
 
 // Whether path passes into a pack (a place that nothing may be written to), without reading it.

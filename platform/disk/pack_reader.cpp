@@ -1,11 +1,8 @@
 #include "platform/disk/pack_reader.h"
 
-#include <fcntl.h>
 #include <locale.h>
-#include <unistd.h>
 
 #include <array>
-#include <cstring>
 
 namespace zarpo {
 
@@ -35,93 +32,124 @@ class Utf8Names {
   locale_t before_ = static_cast<locale_t>(nullptr);
 };
 
-void SupportFormat(const ArchiveLibrary& library, struct archive* reader, PackFormat format) {
-  switch (format) {
-    case PackFormat::Zip:
-      library.SupportZip(reader);
-      // Names without the Unicode flag are the PC's code page.
-      library.SetOptions(reader, "zip:hdrcharset=CP437");
-      break;
-    case PackFormat::Lha:
-      library.SupportLha(reader);
-      break;
-    case PackFormat::Rar:
-      library.SupportRar(reader);
-      library.SupportRar5(reader);
-      break;
-    case PackFormat::SevenZip:
-      library.Support7zip(reader);
-      break;
-    case PackFormat::Tar:
-    case PackFormat::None:
-      library.SupportTar(reader);
-      library.SupportGnutar(reader);
-      break;
+// Every pack format but ZIP, whatever the pack's name: the bytes tell which. A ZIP pack is read by
+// its directory; one whose directory is not at its end is damaged (read from its start, it would show
+// the members of a pack stored inside it as its own).
+void SupportFormats(const ArchiveLibrary& library, struct archive* reader) {
+  library.SupportFilterAll(reader);
+  library.SupportLha(reader);
+  library.SupportRar(reader);
+  library.SupportRar5(reader);
+  library.Support7zip(reader);
+  library.SupportTar(reader);
+  library.SupportGnutar(reader);
+}
+
+PackCut CutOf(ZipDirectory::Result read) {
+  switch (read) {
+    case ZipDirectory::Result::Cut:
+      return PackCut::Entries;
+    case ZipDirectory::Result::Damaged:
+      return PackCut::Damaged;
+    default:
+      return PackCut::None;
   }
 }
 
 }  // namespace
 
-struct archive* PackReader::Start(PackOpenResult& result, int& descriptor) {
-  descriptor = -1;
-  if (!loaded_) loaded_ = library_.Load();
-  if (!loaded_) {
-    result = PackOpenResult::NoLibrary;
-    return nullptr;
-  }
-  if (bytes_ == nullptr) {
-    descriptor = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor < 0) {
-      result = PackOpenResult::Unopenable;
-      return nullptr;
-    }
-  }
-  struct archive* reader = library_.ReadNew();
-  if (reader == nullptr) {
-    Finish(nullptr, descriptor);
-    result = PackOpenResult::Unopenable;
-    return nullptr;
-  }
-  library_.SupportFilterAll(reader);
-  SupportFormat(library_, reader, format_);
-  const int opened = bytes_ == nullptr
-                         ? library_.OpenFd(reader, descriptor, kReadBlockBytes)
-                         : library_.OpenMemory(reader, bytes_->data(), bytes_->size());
-  if (opened != ARCHIVE_OK) {
-    Finish(reader, descriptor);
-    result = PackOpenResult::Damaged;
-    return nullptr;
-  }
-  result = PackOpenResult::Opened;
-  return reader;
-}
+PackReader::~PackReader() { EndStream(); }
 
-void PackReader::Finish(struct archive* reader, int descriptor) {
-  if (reader != nullptr) library_.ReadFree(reader);
-  if (descriptor >= 0) close(descriptor);
+PackOpenResult PackReader::Prepare() {
+  if (!loaded_) loaded_ = library_.Load();
+  if (!loaded_) return PackOpenResult::NoLibrary;
+  if (!bytes_open_) {
+    if (memory_ != nullptr) {
+      bytes_.UseMemory(*memory_);
+    } else if (!bytes_.OpenFile(path_)) {
+      return PackOpenResult::Unopenable;
+    }
+    bytes_open_ = true;
+  }
+  if (layout_ == Layout::Unknown) {
+    // A pack with a ZIP directory is read by it; any other is read from its start.
+    zip_read_ = zip_.Read(bytes_, limits_.Entries);
+    layout_ = zip_read_ == ZipDirectory::Result::NoDirectory ? Layout::Stream : Layout::Zip;
+  }
+  return PackOpenResult::Opened;
 }
 
 PackOpenResult PackReader::ReadIndex(PackIndex& index) {
+  layout_ = Layout::Unknown;  // read afresh
+  EndStream();
+  const PackOpenResult prepared = Prepare();
+  if (prepared != PackOpenResult::Opened) return prepared;
+  if (layout_ == Layout::Stream) return ReadStreamIndex(index);
+  return ReadZipIndex(zip_read_, index);
+}
+
+PackOpenResult PackReader::ReadZipIndex(ZipDirectory::Result read, PackIndex& index) {
+  const std::vector<ZipEntry>& entries = zip_.Entries();
+  for (size_t number = 0; number < entries.size(); ++number) {
+    const ZipEntry& entry = entries[number];
+    if (!entry.IsRegular) continue;  // links, devices and the like are no art
+    PackMember member;
+    member.Path = MemberPath(entry.Utf8Name ? MemberNameText(entry.StoredName) : Cp437NameText(entry.StoredName));
+    member.IsDirectory = entry.IsDirectory;
+    member.Size = entry.IsDirectory ? 0 : entry.Size;
+    member.ModifiedSeconds = entry.ModifiedSeconds;
+    member.Encrypted = entry.Encrypted;
+    member.HeaderNumber = number;
+    index.Add(std::move(member));
+  }
+  const PackCut cut = CutOf(read);
+  if (cut != PackCut::None) index.SetCut(cut, cut == PackCut::Entries ? limits_.Entries : entries.size());
+  return PackOpenResult::Opened;
+}
+
+struct archive* PackReader::StartStream(PackView& view) {
+  struct archive* reader = library_.ReadNew();
+  if (reader == nullptr) return nullptr;
+  SupportFormats(library_, reader);
+  view.ShowWhole();
+  if (view.Open(library_, reader) != ARCHIVE_OK) {
+    library_.ReadFree(reader);
+    return nullptr;
+  }
+  return reader;
+}
+
+void PackReader::EndStream() {
+  if (stream_ != nullptr) library_.ReadFree(stream_);
+  stream_ = nullptr;
+  stream_next_ = 0;
+  stream_view_.reset();
+}
+
+PackOpenResult PackReader::ReadStreamIndex(PackIndex& index) {
   const Utf8Names names;
-  PackOpenResult result;
-  int descriptor;
-  struct archive* reader = Start(result, descriptor);
-  if (reader == nullptr) return result;
+  PackView view(bytes_);
+  struct archive* reader = StartStream(view);
+  if (reader == nullptr) return PackOpenResult::Damaged;
+  PackOpenResult result = PackOpenResult::Opened;
   struct archive_entry* entry = nullptr;
   size_t header_number = 0;
   int retries = 0;
   uint64_t walked_bytes = 0;
   for (;; ++header_number) {
     if (header_number >= limits_.Entries) {
-      index.SetDamaged();
+      index.SetCut(PackCut::Entries, limits_.Entries);
       break;
     }
     const int status = library_.NextHeader(reader, &entry);
     if (status == ARCHIVE_EOF) break;
     if (status == ARCHIVE_RETRY && ++retries <= kRetriesAllowed) continue;
     if (status < ARCHIVE_WARN) {
-      if (header_number == 0) result = PackOpenResult::Damaged;
-      index.SetDamaged();
+      if (header_number == 0) {
+        result = library_.HasEncryptedEntries(reader) > 0 ? PackOpenResult::Encrypted : PackOpenResult::Damaged;
+      } else {
+        index.SetCut(PackCut::Damaged, header_number);
+      }
       break;
     }
     const unsigned type = library_.EntryFiletype(entry);
@@ -138,43 +166,23 @@ PackOpenResult PackReader::ReadIndex(PackIndex& index) {
     member.HeaderNumber = header_number;
     index.Add(std::move(member));
     if (!WalkPast(reader, entry, walked_bytes)) {
-      index.SetDamaged();
+      index.SetCut(PackCut::WalkBytes, limits_.WalkBytes);
       break;
     }
   }
-  Finish(reader, descriptor);
+  library_.ReadFree(reader);
   return result;
 }
 
 MemberReadResult PackReader::ReadMember(size_t header_number, std::vector<uint8_t>& bytes) {
   bytes.clear();
-  const Utf8Names names;
-  PackOpenResult opened;
-  int descriptor;
-  struct archive* reader = Start(opened, descriptor);
-  if (reader == nullptr) return opened == PackOpenResult::Damaged ? MemberReadResult::Damaged : MemberReadResult::Missing;
-  MemberReadResult result = MemberReadResult::Missing;
-  struct archive_entry* entry = nullptr;
-  size_t number = 0;
-  int retries = 0;
-  uint64_t walked_bytes = 0;
-  while (number <= header_number) {
-    const int status = library_.NextHeader(reader, &entry);
-    if (status == ARCHIVE_RETRY && ++retries <= kRetriesAllowed) continue;
-    if (status == ARCHIVE_EOF) break;
-    if (status < ARCHIVE_WARN) {
-      result = MemberReadResult::Damaged;
-      break;
-    }
-    if (number == header_number) {
-      result = ReadData(reader, entry, bytes);
-    } else if (!WalkPast(reader, entry, walked_bytes)) {
-      result = MemberReadResult::Damaged;
-      break;
-    }
-    ++number;
+  const PackOpenResult prepared = Prepare();
+  if (prepared != PackOpenResult::Opened) {
+    return prepared == PackOpenResult::Encrypted ? MemberReadResult::Encrypted : MemberReadResult::Damaged;
   }
-  Finish(reader, descriptor);
+  const Utf8Names names;
+  const MemberReadResult result =
+      layout_ == Layout::Zip ? ReadZipMember(header_number, bytes) : ReadStreamMember(header_number, bytes);
   if (result != MemberReadResult::Read) {
     bytes.clear();
     bytes.shrink_to_fit();
@@ -182,11 +190,72 @@ MemberReadResult PackReader::ReadMember(size_t header_number, std::vector<uint8_
   return result;
 }
 
-// ZIP members, and those of LHA and plain tars, are passed by seeking or skipping their stored
-// bytes; a compression filter over the whole pack, and the solid blocks of 7z and RAR, are inflated
-// to get past a member.
+MemberReadResult PackReader::ReadZipMember(size_t entry, std::vector<uint8_t>& bytes) {
+  if (entry >= zip_.Entries().size()) return MemberReadResult::Missing;
+  if (zip_.Entries()[entry].Encrypted) return MemberReadResult::Encrypted;
+  PackView view(bytes_);
+  zip_.ViewOfMember(entry, view);
+  struct archive* reader = library_.ReadNew();
+  if (reader == nullptr) return MemberReadResult::Damaged;
+  library_.SupportZipSeekable(reader);
+  library_.SetOptions(reader, "zip:hdrcharset=CP437");
+  MemberReadResult result = MemberReadResult::Damaged;
+  struct archive_entry* header = nullptr;
+  if (view.Open(library_, reader) == ARCHIVE_OK && library_.NextHeader(reader, &header) >= ARCHIVE_WARN) {
+    result = ReadData(reader, header, bytes);
+  }
+  library_.ReadFree(reader);
+  return result;
+}
+
+MemberReadResult PackReader::ReadStreamMember(size_t header_number, std::vector<uint8_t>& bytes) {
+  // Read on from where the last member was read when it lies ahead; else from the start.
+  if (stream_ == nullptr || stream_next_ > header_number) {
+    EndStream();
+    stream_view_ = std::make_unique<PackView>(bytes_);
+    stream_ = StartStream(*stream_view_);
+    if (stream_ == nullptr) {
+      EndStream();
+      return MemberReadResult::Damaged;
+    }
+  }
+  MemberReadResult result = MemberReadResult::Missing;
+  struct archive_entry* entry = nullptr;
+  int retries = 0;
+  uint64_t walked_bytes = 0;
+  bool usable = true;  // whether the reader may go on from here
+  while (stream_next_ <= header_number) {
+    const int status = library_.NextHeader(stream_, &entry);
+    if (status == ARCHIVE_RETRY && ++retries <= kRetriesAllowed) continue;
+    if (status == ARCHIVE_EOF) {
+      usable = false;
+      break;
+    }
+    if (status < ARCHIVE_WARN) {
+      result = MemberReadResult::Damaged;
+      usable = false;
+      break;
+    }
+    if (stream_next_ == header_number) {
+      result = ReadData(stream_, entry, bytes);
+      usable = result == MemberReadResult::Read || result == MemberReadResult::Encrypted;
+    } else if (!WalkPast(stream_, entry, walked_bytes)) {
+      result = MemberReadResult::Damaged;
+      usable = false;
+      break;
+    }
+    ++stream_next_;
+  }
+  if (!usable) EndStream();
+  return result;
+}
+
+// The members of LHA and plain tars are passed by seeking or skipping their stored bytes; a
+// compression filter over the whole pack, and the solid blocks of 7z and RAR, are inflated to get
+// past a member.
 bool PackReader::PassingInflates(struct archive* reader) const {
-  return format_ == PackFormat::SevenZip || format_ == PackFormat::Rar ||
+  const int format = library_.Format(reader) & ARCHIVE_FORMAT_BASE_MASK;
+  return format == ARCHIVE_FORMAT_7ZIP || format == ARCHIVE_FORMAT_RAR || format == ARCHIVE_FORMAT_RAR_V5 ||
          library_.FilterCode(reader, 0) != ARCHIVE_FILTER_NONE;
 }
 

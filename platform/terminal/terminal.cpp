@@ -30,7 +30,7 @@ TerminalBackend* g_terminal_owner = nullptr;
 
 constexpr std::array<int, 3> kBreakSignals = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kEscapeDelayMs = 25;
-constexpr int kBreakExitBase = 128;  // a run ended by signal s ends with code 128 + s
+constexpr int kBreakExitBase = 128;  // as a shell counts a run ended by signal s: 128 + s
 constexpr int kFirstOwnKeyCode = KEY_MAX + 0x400;
 
 void NoteBreakSignal(int signal_number) { g_break_signal = signal_number; }
@@ -261,7 +261,18 @@ void TerminalBackend::EndRun(int signal_number) {
     hook();
   }
   Shutdown();
-  std::exit(kBreakExitBase + signal_number);
+  // The signal again, with its default action, so that whoever started the run sees it end by that
+  // signal (a shell loop over files stops at Ctrl-C).
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  sigset_t only_this;
+  sigemptyset(&only_this);
+  sigaddset(&only_this, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only_this, nullptr);
+  std::raise(signal_number);
+  std::exit(kBreakExitBase + signal_number);  // not reached: the default action ends the process
 }
 
 // --- Time, bell and display queries -------------------------------------------------------------

@@ -194,7 +194,7 @@ class TerminalBackend : public Backend {
   void RestoreBreakHandlers();
   void CheckBreak();
   bool TakeResumedSignal();  // true once after each resume from a suspend
-  [[noreturn]] void EndRun(int signal_number);  // puts the terminal back, exits with 128 + signal
+  [[noreturn]] void EndRun(int signal_number);  // puts the terminal back, raises the signal again
 
   // Input (terminal_input.cpp).
   void ReadAvailableInput(KeyQueue& keys);  // never waits longer than the escape delay

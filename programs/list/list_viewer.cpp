@@ -1,8 +1,14 @@
 #include "programs/list/list_viewer.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "browser/browser.h"
+#include "platform/disk/open_failure.h"
+#include "platform/disk/pack_names.h"
+#include "platform/disk/path_resolve.h"
 #include "platform/window_toolkit.h"
 #include "programs/list/splash_image.h"
 #include "programs/quick/usage_screens.h"
@@ -21,10 +27,6 @@ constexpr uint8_t kPanelInside = 48;      // black on cyan
 constexpr uint8_t kPanelTitle = 49;       // blue on cyan
 constexpr uint8_t kPanelHighlight = 63;   // white on cyan
 constexpr int kPanelInsideWidth = 77;
-
-bool AsksForUsage(const std::vector<std::string>& arguments) {
-  return !arguments.empty() && (arguments[0] == "/?" || arguments[0] == "/H" || arguments[0] == "/h");
-}
 
 // The picture straight into the text screen's first 25 rows, cell for cell; the cursor stays.
 void CopySplashImage(Platform& platform) {
@@ -61,6 +63,27 @@ void DrawKeyPanel(Platform& platform, int rows) {
                             "~ESC~ : Exit                ~SPACE BAR~ : Expand Directory Listing ");
 }
 
+// The first argument that is not a switch: the directory (or pack) that the list starts in.
+std::string StartPlaceOf(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (!IsSwitch(argument)) return argument;
+  }
+  return "";
+}
+
+// Why the list cannot start in the place; empty when it can: a directory that can be read, or a pack.
+std::string WhyNotAStartPlace(const std::string& place) {
+  const std::string resolved = ResolvePath(place);
+  struct stat info {};
+  if (stat(resolved.c_str(), &info) != 0) return WhyNotOpened(place);
+  if (S_ISREG(info.st_mode) && IsPackName(resolved)) return "";
+  if (!S_ISDIR(info.st_mode)) return "not a directory";
+  DIR* listing = opendir(resolved.c_str());
+  if (listing == nullptr) return WhyNotOpened(place + "/.");
+  closedir(listing);
+  return "";
+}
+
 }  // namespace
 
 void SetListSettings(BrowserSettings& settings, int rows) {
@@ -86,9 +109,19 @@ int RunListViewer(Platform& platform, Viewer& viewer, const std::vector<std::str
   ViewOptions options;
   RowModeRecord row_mode;
   if (AsksForUsage(arguments)) {
-    ShowUsage(platform, Program::List);
+    ShowUsage(platform, Program::List, UsageNote::None);
     return 0;
   }
+  const std::string start = StartPlaceOf(arguments);
+  if (!start.empty()) {
+    const std::string refusal = WhyNotAStartPlace(start);
+    if (!refusal.empty()) {
+      viewer.NoteFailure(start, refusal);
+      return 1;
+    }
+  }
+  // A pick that cannot be shown is told on the screen; only the start place counts for the run.
+  viewer.SetFailuresReported(false);
   platform.ClearWindow();
   for (const std::string& argument : arguments) {
     ParseSwitch(platform, Program::List, argument, options, row_mode);
@@ -100,7 +133,8 @@ int RunListViewer(Platform& platform, Viewer& viewer, const std::vector<std::str
   Browser browser(platform, kit, viewer);
   SetListSettings(browser.Settings, rows);
   int16_t outcome = 0;
-  browser.BrowseDirectory("*.ANS", outcome, options.BaudRate, options.NonstopDelay, static_cast<uint8_t>(rows),
+  const std::string mask = start.empty() ? "*.ANS" : (start.back() == '/' ? start : start + "/") + "*.ANS";
+  browser.BrowseDirectory(mask, outcome, options.BaudRate, options.NonstopDelay, static_cast<uint8_t>(rows),
                           options.EscTranslate, options.Nonstop, options.PlayMusic, options.BlankScreen,
                           options.PromptAfterView);
   browser.ResetBrowserSettings();
@@ -109,6 +143,10 @@ int RunListViewer(Platform& platform, Viewer& viewer, const std::vector<std::str
   platform.MoveCursor(1, platform.ScreenRows());
   platform.SetForeground(7);
   platform.SetBackground(0);
+  if (outcome == BrowseOutcome::NoCurrentDir) {
+    viewer.NoteFailure(".", "the current directory cannot be found");
+    return 1;
+  }
   return 0;
 }
 

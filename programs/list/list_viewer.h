@@ -1,6 +1,8 @@
 #pragma once
 // The list viewer: a splash screen with a key panel, then the directory browser over the ".ANS" files
-// of the current directory; every picked file is shown by the viewer engine.
+// of the current directory, or of the directory or pack that the first argument other than a switch
+// names; every picked file is shown by the viewer engine. A start place that cannot be listed is
+// refused on the report, with exit code 1.
 
 #include <string>
 #include <vector>

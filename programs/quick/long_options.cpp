@@ -17,7 +17,7 @@ struct LongOption {
 };
 
 constexpr LongOption kLongOptions[] = {
-    {"help", "", "print this screen and end",
+    {"help", "", "print this screen and end (also -h)",
      [](LongOptions& options, std::string_view) { return options.Help = true; }},
     {"version", "", "print the program's name and version and end",
      [](LongOptions& options, std::string_view) { return options.Version = true; }},
@@ -98,6 +98,13 @@ constexpr LongOption kLongOptions[] = {
      }},
 };
 
+// The options of the quick viewer alone: it is the one program that comes to an end by itself, so
+// the only one that can write its pictures without a user; a slide show and a pick list wait.
+constexpr std::string_view kQuickViewerOnly[] = {"png", "thumbnail"};
+
+// "-h" stands for --help, as the first argument.
+constexpr std::string_view kShortHelp = "-h";
+
 const LongOption* FindLongOption(std::string_view name) {
   for (const LongOption& option : kLongOptions) {
     if (option.Name == name) return &option;
@@ -109,12 +116,15 @@ const LongOption* FindLongOption(std::string_view name) {
 std::string Quoted(std::string_view argument) { return "\"" + MessageName(argument) + "\""; }
 
 // Applies one "--name" or "--name=value" argument; returns the error, or an empty text.
-std::string ApplyLongOption(std::string_view argument, LongOptions& options) {
+std::string ApplyLongOption(std::string_view argument, LongOptions& options, Program program) {
   const std::string_view body = argument.substr(2);
   const size_t equals = body.find('=');
   const std::string_view name = body.substr(0, equals);
   const LongOption* option = FindLongOption(name);
   if (option == nullptr) return "unknown option " + Quoted(argument) + " (--help lists the options)";
+  if (!TakesLongOption(program, name)) {
+    return "--" + std::string(name) + " is an option of zarpoq only (--help lists the options)";
+  }
   const bool has_value = equals != std::string_view::npos;
   const std::string_view value = has_value ? body.substr(equals + 1) : std::string_view();
   const std::string shown_name = "--" + std::string(name);
@@ -128,15 +138,24 @@ std::string ApplyLongOption(std::string_view argument, LongOptions& options) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+bool TakesLongOption(Program program, std::string_view name) {
+  if (program == Program::Quick) return true;
+  return std::find(std::begin(kQuickViewerOnly), std::end(kQuickViewerOnly), name) == std::end(kQuickViewerOnly);
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, Program program) {
   CommandLine line;
   size_t next = 0;
+  if (!arguments.empty() && arguments[0] == kShortHelp) {
+    line.Options.Help = true;
+    next = 1;
+  }
   for (; next < arguments.size() && arguments[next].starts_with("--"); ++next) {
     if (arguments[next] == "--") {
       ++next;
       break;
     }
-    line.Error = ApplyLongOption(arguments[next], line.Options);
+    line.Error = ApplyLongOption(arguments[next], line.Options, program);
     if (!line.Error.empty()) return line;
   }
   line.Arguments.assign(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
@@ -144,14 +163,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   return line;
 }
 
-std::string LongOptionsHelp() {
+std::string LongOptionsHelp(Program program) {
   const auto shown = [](const LongOption& option) {
     return "--" + std::string(option.Name) + (option.Value.empty() ? "" : "=" + std::string(option.Value));
   };
   size_t width = 0;
-  for (const LongOption& option : kLongOptions) width = std::max(width, shown(option).size());
+  for (const LongOption& option : kLongOptions) {
+    if (TakesLongOption(program, option.Name)) width = std::max(width, shown(option).size());
+  }
   std::string text;
   for (const LongOption& option : kLongOptions) {
+    if (!TakesLongOption(program, option.Name)) continue;
     const std::string name = shown(option);
     text += "  " + name + std::string(width - name.size() + 2, ' ') + std::string(option.Help) + '\n';
   }

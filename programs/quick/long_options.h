@@ -1,7 +1,8 @@
 #pragma once
 // The programs' own long options: the leading arguments that begin with "--", taken off the command
-// line before the switch language sees it ("--" alone ends them). One table holds every option: its
-// name, the shape of its value, its line in --help and how it fills the options record.
+// line before the switch language sees it ("--" alone ends them), and "-h" for --help. One table
+// holds every option: its name, the shape of its value, its line in --help and how it fills the
+// options record; a few options belong to one program only.
 
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "engine/formats/file_format.h"
 #include "engine/line_feed.h"
 #include "platform/terminal/palette_choice.h"
+#include "programs/quick/view_options.h"
 
 namespace zarpo {
 
@@ -34,10 +36,14 @@ struct CommandLine {
   std::string Error;                   // not empty: the command line is refused (one line, exit 2)
 };
 
-// Takes the leading long options off the arguments (argv without the program's name).
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+// Takes the leading long options off the arguments (argv without the program's name); an option
+// that the program does not take is refused.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, Program program = Program::Quick);
 
-// One line per long option, for the end of --help.
-std::string LongOptionsHelp();
+// Whether the program takes the long option (its name without "--").
+bool TakesLongOption(Program program, std::string_view name);
+
+// One line per long option that the program takes, for the end of --help.
+std::string LongOptionsHelp(Program program = Program::Quick);
 
 }  // namespace zarpo

@@ -6,6 +6,7 @@
 #include "platform/message_text.h"
 #include "platform/window/picture_recorder.h"
 #include "platform/window/vga_fonts.h"
+#include "programs/quick/failure_report.h"
 #include "programs/quick/view_options.h"
 
 namespace zarpo {
@@ -74,21 +75,19 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
   viewer.SetDisplayHooks({}, [&] {
     recorder.FinishPicture(platform.History(), platform.Screen(), shown_name(), program_name);
   });
-  // A file that cannot be read for a reason of its own (a damaged pack, say) is a failure of the run.
-  bool unreadable = false;
-  viewer.SetUnreadableReport([&](const std::string& path, const std::string& reason) {
-    std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(path).c_str(), reason.c_str());
-    unreadable = true;
-  });
+  // Every file that could not be shown is named on standard error; the screen nobody sees.
+  FailureReport failures(program_name);
+  viewer.SetUnreadableReport(failures.Collector());
   const int code = body(platform, viewer, PictureRunArguments(arguments));
-  if (recorder.Pictures() == 0 && !unreadable) {
-    // The run's own reports (a file not found, the usage screen) are on the screen nobody sees.
+  failures.Print(stderr);
+  if (recorder.Pictures() == 0 && failures.Empty()) {
+    // Nothing was named (only switches, say): the usage screen or the banner alone.
     std::fprintf(stderr, "%s: no file was shown, so no picture was written to %s\n", program_name.c_str(),
                  MessageName(output).c_str());
     return 1;
   }
-  if (thumbnail_size > 0) return code == 0 && !unreadable && recorder.WriteThumbnail(program_name) ? 0 : 1;
-  return recorder.Failed() || unreadable ? 1 : code;
+  if (thumbnail_size > 0) return failures.ExitCode(code) == 0 && recorder.WriteThumbnail(program_name) ? 0 : 1;
+  return recorder.Failed() ? 1 : failures.ExitCode(code);
 }
 
 }  // namespace zarpo

@@ -20,8 +20,14 @@ namespace {
 
 constexpr int kRefusedCommandLine = 2;
 
+bool IsSwitchLine(const std::string& line) {
+  const size_t start = line.find_first_not_of(' ');
+  return start != std::string::npos && line[start] == '/';
+}
+
 // The usage screen, drawn on a headless screen and printed as text down to its last line, then the
-// long options: works without a terminal.
+// long options that the program takes: works without a terminal. A blank row between two switch
+// lines (where the list viewer's screen leaves out /N) is left out.
 int PrintHelp(Program program) {
   HeadlessBackend backend;
   Platform platform(backend, backend);
@@ -29,7 +35,15 @@ int PrintHelp(Program program) {
   const ScreenBuffer& screen = platform.Screen();
   int last_row = screen.Rows();
   while (last_row > 1 && ScreenRowText(screen, last_row).empty()) --last_row;
-  const std::string text = ScreenText(screen, 1, last_row) + "\n" + LongOptionsHelp();
+  std::string text;
+  for (int row = 1; row <= last_row; ++row) {
+    const std::string line = ScreenRowText(screen, row);
+    const bool gap_in_switches = line.empty() && row > 1 && row < last_row &&
+                                 IsSwitchLine(ScreenRowText(screen, row - 1)) &&
+                                 IsSwitchLine(ScreenRowText(screen, row + 1));
+    if (!gap_in_switches) text += line + "\n";
+  }
+  text += "\n" + LongOptionsHelp(program);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return 0;
 }
@@ -38,7 +52,7 @@ int PrintHelp(Program program) {
 
 int RunProgram(std::string_view name, Program program, int argc, char** argv, const ProgramBody& body) {
   const std::string program_name(name);
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), program);
   if (!line.Error.empty()) {
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), line.Error.c_str());
     return kRefusedCommandLine;
@@ -52,16 +66,15 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
   if (options.Info) {
     VgaFonts fonts;  // only the code pages' faces, each read when first asked about
     fonts.Directory = kConsoleFontDirectory;
-    return PrintSauceInfo(line.Arguments, stdout, stderr, options.LineFeed, options.Look,
-                          [&fonts](int code_page, int height) { return fonts.HasFace(code_page, height); },
-                          options.Format);
+    FailureReport failures(program_name);
+    const int code = PrintSauceInfo(line.Arguments, stdout, failures, options.LineFeed, options.Look,
+                                    [&fonts](int code_page, int height) { return fonts.HasFace(code_page, height); },
+                                    options.Format);
+    std::fflush(stdout);
+    failures.Print(stderr);
+    return code;
   }
   if (!options.Png.empty()) {
-    // Only the quick viewer comes to an end by itself; a slide show and a pick list wait for the user.
-    if (program != Program::Quick) {
-      std::fprintf(stderr, "%s: --png is an option of zarpoq only\n", program_name.c_str());
-      return kRefusedCommandLine;
-    }
     return RunPicturesToPng(program_name, options.Png, line.Arguments, body, options.Look,
                             kConsoleFontDirectory, options.LineFeed, options.Format, options.Thumbnail);
   }

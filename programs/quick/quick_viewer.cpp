@@ -21,6 +21,10 @@ class QuickViewer {
       ShowUsage(platform_, Program::Quick);
       return 0;
     }
+    if (AsksForUsage(arguments)) {
+      ShowUsage(platform_, Program::Quick, UsageNote::None);
+      return 0;
+    }
     platform_.ClearWindow();
     for (const std::string& argument : arguments) {
       ParseSwitch(platform_, Program::Quick, argument, options_, rows_);
@@ -33,7 +37,7 @@ class QuickViewer {
     WriteClosingBanner();
     platform_.SetForeground(7);
     platform_.SetBackground(0);
-    return 0;
+    return failed_ ? 1 : 0;
   }
 
  private:
@@ -48,14 +52,16 @@ class QuickViewer {
     if (matches.empty()) {
       platform_.ConsoleWrite("\a\a");
       platform_.ConsoleWriteLine("Filespec Not Found -- " + ToScreenText(filespec));
+      NoteNotFound(argument, filespec);
       platform_.PauseMs(kNotFoundPauseMs);
       return;
     }
     for (const FilespecMatch& match : matches) {
       if (quit_) break;
-      if (match.Problem != PackPlaceResult::Found) {
-        viewer_.ReportUnreadable(match.Path, PackProblemText(match.Problem));
+      if (match.IsReport()) {
+        viewer_.ReportUnreadable(match.Path, match.ReportText());
         viewer_.LetTheReportBeRead();
+        failed_ = true;
         continue;
       }
       if (Show(DirectoryPrefixOf(match.Path), match.Path.substr(DirectoryPrefixOf(match.Path).size())) == 1) {
@@ -64,20 +70,32 @@ class QuickViewer {
     }
   }
 
-  // A file that cannot be read for a reason of its own (an encrypted member, say) is reported as a
-  // pack that cannot be read is; a missing one counts as shown, as it always has.
+  void NoteNotFound(const std::string& argument, const std::string& filespec) {
+    failed_ = true;
+    const NotFoundReport report = ReportOfNoMatch(argument, filespec);
+    viewer_.NoteFailure(report.Name, report.Reason);
+  }
+
+  // A file that cannot be read for a reason of its own (an encrypted member, say) stays on the
+  // screen for a while, as a pack that cannot be read does; every file that could not be opened
+  // makes the run a failure.
   uint16_t Show(const std::string& prefix, const std::string& name) {
     const uint16_t result = viewer_.ViewAnsiFile(prefix, name, "", options_.BaudRate, options_.NonstopDelay,
                                                  options_.EscTranslate, options_.Nonstop, options_.PlayMusic,
                                                  options_.BlankScreen, options_.PromptAfterView);
+    if (viewer_.OpenFailed()) failed_ = true;
     if (viewer_.UnreadableReported()) viewer_.LetTheReportBeRead();
     return result;
   }
 
+  // The banner's row is cleared to its colours first, so that nothing of what the row held (the
+  // last status line's "Press any key!") is left between its parts.
   void WriteClosingBanner() {
     const int row = platform_.ScreenRows();
     platform_.MoveCursor(1, row);
     platform_.SetBackground(1);
+    platform_.SetForeground(14);
+    platform_.ClearToLineEnd();
     ConsoleWriteHighlighted(platform_, 1, row, 15, 14, " ZARPO Quick 2.0   ~*~   ");
     ConsoleWriteHighlighted(platform_, 24, row, 15, 11, kMakersNotice);
     ConsoleWriteHighlighted(platform_, 59, row, 7, 12, "~\x02~ KELVORA ~\x02~ ");
@@ -88,6 +106,7 @@ class QuickViewer {
   ViewOptions options_;
   RowModeRecord rows_;
   bool quit_ = false;
+  bool failed_ = false;  // a filespec matched nothing or a file could not be shown
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/disk/block_file.h"
-#include "platform/disk/pack_names.h"
+#include "platform/disk/open_failure.h"
 #include "platform/disk/pack_place.h"
 #include "programs/quick/filespec_matches.h"
 #include "programs/quick/quick_viewer.h"
@@ -98,17 +98,22 @@ std::string FontText(const LookDecision& decision, const FaceAvailable& availabl
   return page + " (" + name + ")";
 }
 
-// The files that one argument names: its matches when it holds wildcards or names a pack, else itself.
-std::vector<FilespecMatch> NamedFiles(const std::string& argument, PackShelf& shelf) {
-  const bool names_pack = IsPackName(argument) && !PathEntersPack(argument);
-  if (argument.find_first_of("*?") == std::string::npos && !names_pack) return {{argument}};
-  std::vector<FilespecMatch> matches = MatchFilespec(argument, &shelf);
-  if (matches.empty()) matches.push_back({argument});  // reported as not found
+// The files that one argument names, found as the viewer finds them: ".ANS" added to a name without
+// a period, wildcards and packs matched; standard input as itself. A filespec that matches nothing
+// (a pack without art among them) is reported as the viewer reports it.
+std::vector<FilespecMatch> NamedFiles(const std::string& argument, PackShelf& shelf, FailureReport& failures) {
+  if (argument == kStandardInputArgument) return {{argument}};
+  const std::string filespec = CompleteFilespec(argument);
+  std::vector<FilespecMatch> matches = MatchFilespec(filespec, &shelf);
+  if (matches.empty()) {
+    const NotFoundReport report = ReportOfNoMatch(argument, filespec);
+    failures.Add(report.Name, report.Reason);
+  }
   return matches;
 }
 
-// Why a file could not be opened, as a report says it.
-const char* OpenFailureText(BlockFile::OpenResult result) {
+// Why a file could not be opened, as the report says it.
+std::string OpenFailureText(BlockFile::OpenResult result, const std::string& name, bool standard_input) {
   switch (result) {
     case BlockFile::OpenResult::Encrypted:
       return "encrypted";
@@ -117,8 +122,10 @@ const char* OpenFailureText(BlockFile::OpenResult result) {
     case BlockFile::OpenResult::Damaged:
       return "damaged pack";
     default:
-      return "cannot be opened";
+      break;
   }
+  if (standard_input) return result == BlockFile::OpenResult::NotRegular ? "is a terminal" : "cannot be read";
+  return WhyNotOpened(name);
 }
 
 }  // namespace
@@ -149,17 +156,15 @@ std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord
   return text;
 }
 
-int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* errors,
+int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, FailureReport& failures,
                    LineFeedChoice line_feed, const LookChoices& choices, const FaceAvailable& available,
                    std::optional<FileFormat> format) {
-  int code = 0;
   PackShelf shelf;  // a pack read for its matches is not read again for each member
   for (const std::string& argument : arguments) {
     if (IsSwitch(argument)) continue;
-    for (const FilespecMatch& match : NamedFiles(argument, shelf)) {
-      if (match.Problem != PackPlaceResult::Found) {
-        std::fprintf(errors, "%s: %s\n", MessageName(match.Path).c_str(), PackProblemText(match.Problem).c_str());
-        code = 1;
+    for (const FilespecMatch& match : NamedFiles(argument, shelf, failures)) {
+      if (match.IsReport()) {
+        failures.Add(match.Path, match.ReportText());
         continue;
       }
       const bool standard_input = match.Path == kStandardInputArgument;
@@ -167,8 +172,7 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, st
       BlockFile file;
       const BlockFile::OpenResult opened = standard_input ? file.OpenStandardInput() : file.Open(name, &shelf);
       if (opened != BlockFile::OpenResult::Opened) {
-        std::fprintf(errors, "%s: %s\n", MessageName(name).c_str(), OpenFailureText(opened));
-        code = 1;
+        failures.Add(name, OpenFailureText(opened, name, standard_input));
         continue;
       }
       const std::optional<SauceRecord> record = ReadSauce(file);
@@ -182,7 +186,7 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, st
       std::fwrite(text.data(), 1, text.size(), out);
     }
   }
-  return code;
+  return failures.ExitCode(0);
 }
 
 }  // namespace zarpo

@@ -13,6 +13,7 @@
 #include "engine/file_look.h"
 #include "engine/formats/file_format.h"
 #include "engine/line_feed.h"
+#include "programs/quick/failure_report.h"
 
 namespace zarpo {
 
@@ -28,11 +29,12 @@ std::string SauceInfoText(std::string_view name, const std::optional<SauceRecord
 std::string LookInfoText(const std::optional<SauceRecord>& record, const LookChoices& choices,
                          const FaceAvailable& available);
 
-// Prints the records of the files that the arguments name (wildcards match as in a directory search;
-// switches are passed over). A file that cannot be opened is named on errors. Returns the exit code:
-// 0, or 1 when a file could not be opened.
+// Prints the records of the files that the arguments name, found as the quick viewer finds them
+// (the default extension, wildcards, packs; switches are passed over). A filespec that matches
+// nothing and a file that cannot be opened go to failures. Returns the exit code: 0, or 1 when
+// anything went to failures.
 // After each file's record, the line feed rule that the choice gives it, then its look.
-int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* errors,
+int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, FailureReport& failures,
                    LineFeedChoice line_feed = LineFeedChoice::Auto, const LookChoices& choices = {},
                    const FaceAvailable& available = {}, std::optional<FileFormat> format = std::nullopt);
 

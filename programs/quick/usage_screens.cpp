@@ -58,7 +58,7 @@ constexpr UsageLine kQuickUsage[] = {
     {2, 25, Writer::Plain, 3, 0, "Ansi/Music Translator - Viewer"},
     {3, 28, Writer::Plain, 3, 0, "Requires NO ANSI Driver"},
     {5, 8, Writer::Highlighted, 15, 3,
-     "ZARPOQ ~filespec1~ [~filespec2~]... [~/B~] [~/C~] [~/M~] [~/N#~] [~/S#~] [~/T#~]"},
+     "ZARPOQ ~filespec1~ [~filespec2~]... [~/B~] [~/C~] [~/F~] [~/M~] [~/N#~] [~/S#~] [~/T#~]"},
     {6, 15, Writer::Highlighted, 7, 3, "~WildCards~ may be used in Command line Filespecs"},
     {8, 15, Writer::Highlighted, 7, 3, "~/B~  - disable screen Blank (clear) before display"},
     {9, 15, Writer::Highlighted, 7, 3, "~/C~  - toggle 25 Line / (EGA/VGA) Mode"},
@@ -132,6 +132,10 @@ void ConsoleWriteHighlighted(Platform& platform, int x, int y, int highlight, in
     highlighted = !highlighted;
   }
   write_part(text);
+}
+
+bool AsksForUsage(const std::vector<std::string>& arguments) {
+  return !arguments.empty() && (arguments[0] == "/?" || arguments[0] == "/H" || arguments[0] == "/h");
 }
 
 void ShowUsage(Platform& platform, Program program, UsageNote note) {

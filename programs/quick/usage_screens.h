@@ -2,7 +2,9 @@
 // The usage screens of the three programs, the console writer of tilde-marked texts, and the texts
 // that the programs' title lines and closing banners share.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 #include "programs/quick/view_options.h"
@@ -20,6 +22,8 @@ void ConsoleWriteHighlighted(Platform& platform, int x, int y, int highlight, in
 // Why the usage screen is shown: no parameters were given (the screen says so), or --help asked.
 enum class UsageNote { NoParameters, None };
 
+// Whether the first argument asks for the usage screen: exactly "/?", "/H" or "/h".
+bool AsksForUsage(const std::vector<std::string>& arguments);
 // Draws the program's usage screen (the caller then ends with exit code 0).
 void ShowUsage(Platform& platform, Program program, UsageNote note = UsageNote::NoParameters);
 

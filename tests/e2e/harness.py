@@ -49,7 +49,9 @@ class TmuxSession:
                        "SDL_AUDIODRIVER": "dummy"}
         environment.update(env or {})
         exports = " ".join(f"{k}={shlex.quote(v)}" for k, v in environment.items())
-        command = (f"env {exports} {' '.join(shlex.quote(a) for a in argv)}; "
+        # The shell traps SIGINT (its children get the default action back), so that it lives on to
+        # tell the exit code of a program that Ctrl-C ended.
+        command = (f"trap : INT; env {exports} {' '.join(shlex.quote(a) for a in argv)}; "
                    f"echo {EXIT_MARK}$?; sleep 600")
         self._tmux("-f", "/dev/null", "new-session", "-d", "-s", self.name, "-x", str(width),
                    "-y", str(height), "-c", cwd or os.getcwd(), command)

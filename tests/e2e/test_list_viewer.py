@@ -102,9 +102,9 @@ class ListViewerInTerminal(unittest.TestCase):
             term.wait_exit()
             cls.untouched_modes = term.display(MODES)
 
-    def assert_left_in_order(self, term):
-        """Exit code 0, the terminal's modes as they were, the splash screen above the prompt in colour."""
-        self.assertEqual(term.wait_exit(), 0)
+    def assert_left_in_order(self, term, code=0):
+        """The exit code, the terminal's modes as they were, the splash screen above the prompt in colour."""
+        self.assertEqual(term.wait_exit(), code)
         self.assertEqual(term.display("#{cursor_flag} #{mouse_any_flag}"), "1 0", "cursor shown, no mouse")
         self.assertEqual(term.display(MODES), self.untouched_modes)
         rows = parse_captured_rows(term.history_with_colours())
@@ -225,9 +225,12 @@ class ListViewerInTerminal(unittest.TestCase):
         with temp_dir() as directory:
             gone = os.path.join(directory, "gone")
             os.mkdir(gone)
-            script = 'cd "$1" && rmdir "$1" && exec "$0"'
-            with TmuxSession(["sh", "-c", script, ZARPOL, gone], cwd=directory) as term:
-                self.assert_left_in_order(term)
+            script = 'cd "$1" && rmdir "$1" && exec "$0" 2>"$2"'
+            errors = os.path.join(directory, "errors")
+            with TmuxSession(["sh", "-c", script, ZARPOL, gone, errors], cwd=directory) as term:
+                self.assert_left_in_order(term, code=1)  # the start directory cannot be listed
+            with open(errors) as said:
+                self.assertEqual(said.read(), "zarpol: .: the current directory cannot be found\n")
 
 
 if __name__ == "__main__":

@@ -2,11 +2,12 @@
 
 import os
 import re
+import shlex
 import subprocess
 import sys
 import unittest
 
-from harness import TmuxSession, temp_dir
+from harness import TmuxSession, shell_session, temp_dir
 
 ZARPOQ = None
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -72,12 +73,21 @@ class QuickViewerInTerminal(unittest.TestCase):
                 self.assertIn("ZARPO Quick 2.0", term.history())
 
     def test_ctrl_c_ends_at_once_and_puts_the_terminal_back(self):
+        # The program ends by the signal itself, so the shell's loop over files stops there too.
         with temp_dir() as directory:
             write_art(directory, "slow.ans", b"\x1b[1;32mslowly " * 100)
-            with TmuxSession([ZARPOQ, "slow", "/S300"], cwd=directory) as term:
+            loop = f"for f in slow slow; do {shlex.quote(ZARPOQ)} $f /S300; echo NEXT; done; echo CODE=$?"
+            with shell_session(loop, cwd=directory) as term:
                 term.wait_for("slowly")
                 term.keys("C-c")
-                self.assertEqual(term.wait_exit(), 130)
+                term.wait_until(lambda: [line for line in term.screen() if line.strip()][-1].strip() == "$",
+                                "the prompt back")
+                term.keys("echo STATUS=$?", literal=True)
+                term.keys("Enter")
+                term.wait_for("STATUS=130")
+                printed = term.history().split("\n")
+                self.assertNotIn("NEXT", printed, "the loop stopped at Ctrl-C")
+                self.assertFalse([line for line in printed if line.startswith("CODE=")], "the loop stopped at Ctrl-C")
                 modes = term._tmux("display-message", "-p", "-t", term.name,
                                    "#{alternate_on} #{cursor_flag} #{mouse_any_flag}").stdout.split()
                 self.assertEqual(modes, ["0", "1", "0"], "normal screen, cursor shown, no mouse mode")

@@ -90,8 +90,7 @@ void Viewer::ShowCellPicture(const CellPicture& picture) {
 // show whole.
 void Viewer::ReportShortfall(const CellPicture& picture) {
   const std::string shortfall = PictureShortfall(picture);
-  if (shortfall.empty() || !unreadable_report_) return;
-  unreadable_report_(state_.ShownDirectory + state_.ShownFileName, shortfall);
+  if (!shortfall.empty() && failures_reported_) NoteFailure(state_.ShownDirectory + state_.ShownFileName, shortfall);
 }
 
 }  // namespace zarpo

@@ -9,6 +9,7 @@ if(NOT TARGET zarpo_fuzz_inputs)
     ${CMAKE_CURRENT_LIST_DIR}/sauce_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pack_input.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/cell_picture_input.cpp
   )
   target_link_libraries(zarpo_fuzz_inputs PUBLIC zarpo_programs)
   if(TARGET zarpo_list)

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/formats/file_format.h"
+
 namespace zarpo::fuzz {
 
 // The viewer on a whole file, on the headless back end. The input starts with a header that chooses
@@ -40,6 +42,10 @@ void RunScriptLineInput(const uint8_t* data, size_t size);
 // as parsed from the file's last bytes and as read from the file agree, and --info shows them
 // without a control code.
 void RunSauceInput(const std::string& directory, const uint8_t* data, size_t size);
+
+// A cell picture's reader (BIN, XBin, ArtWorx, iCE Draw or TundraDraw) on a whole file, then the
+// viewer showing it from <directory> (unpaced, nonstop).
+void RunCellPictureInput(FileFormat format, const std::string& directory, const uint8_t* data, size_t size);
 
 // The PSF font reader on a font file; the VGA faces built from <directory>/fonts/, where the input
 // stands for one of the console fonts (chosen by the input's size) and the others are the system's.

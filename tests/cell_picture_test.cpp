@@ -6,6 +6,7 @@
 #include "engine/formats/file_format.h"
 #include "engine/formats/picture_reading.h"
 #include "format_bytes.h"
+#include "platform/disk/wildcard.h"
 #include "sauce_bytes.h"
 
 namespace zarpo {
@@ -276,6 +277,24 @@ TEST(TundraReader, CodesColoursPositionsAndTheWrapAfterColumn80) {
   EXPECT_EQ(picture.Cells[162].Character, '\n');
   EXPECT_EQ(picture.Cells[80].Character, ' ') << "a cell moved over stays blank";
   EXPECT_TRUE(picture.Ice);
+}
+
+}  // namespace
+}  // namespace zarpo
+
+namespace zarpo {
+namespace {
+
+TEST(ArtFilesMask, MatchesEveryArtExtensionInAnyCaseAndNothingElse) {
+  for (const char* name : {"A.ANS", "b.bin", "c.Xb", "d.adf", "e.IDF", "f.tnd", "g.pcb", "h.avt", "FILE_ID.DIZ",
+                           "readme.nfo", "x.asc", "many.dots.bin"}) {
+    EXPECT_TRUE(WildcardMatch(kArtFilesMask, name)) << name;
+    EXPECT_TRUE(WildcardMatch("*.ans+", name)) << name;
+  }
+  for (const char* name : {"a.txt", "ans", "a.ansi", "x.xbin", "a.bin.gz", "a.ans+", ".bin.", "bin"}) {
+    EXPECT_FALSE(WildcardMatch(kArtFilesMask, name)) << name;
+  }
+  EXPECT_FALSE(WildcardMatch("*.ANS", "a.bin")) << "the plain mask is what it says";
 }
 
 }  // namespace

@@ -51,6 +51,11 @@ TEST(FuzzRegression, KeptInputsReplayCleanly) {
        [&](const std::string& bytes) { fuzz::RunSauceInput(dir.Path(), Data(bytes), bytes.size()); }},
       {"field", [](const std::string& bytes) { fuzz::RunFieldInput(Data(bytes), bytes.size()); }},
       {"pack", [&](const std::string& bytes) { fuzz::RunPackInput(dir.Path(), Data(bytes), bytes.size()); }},
+      {"bin", [&](const std::string& bytes) { fuzz::RunCellPictureInput(FileFormat::Bin, dir.Path(), Data(bytes), bytes.size()); }},
+      {"xbin", [&](const std::string& bytes) { fuzz::RunCellPictureInput(FileFormat::XBin, dir.Path(), Data(bytes), bytes.size()); }},
+      {"adf", [&](const std::string& bytes) { fuzz::RunCellPictureInput(FileFormat::Adf, dir.Path(), Data(bytes), bytes.size()); }},
+      {"idf", [&](const std::string& bytes) { fuzz::RunCellPictureInput(FileFormat::Idf, dir.Path(), Data(bytes), bytes.size()); }},
+      {"tnd", [&](const std::string& bytes) { fuzz::RunCellPictureInput(FileFormat::Tundra, dir.Path(), Data(bytes), bytes.size()); }},
 #ifdef ZARPO_FUZZ_LIST
       {"list",
        [&](const std::string& bytes) { fuzz::RunListInput(dir.Path(), Data(bytes), bytes.size()); }},

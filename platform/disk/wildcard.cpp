@@ -44,6 +44,14 @@ bool GlobMatch(std::string_view pattern, std::string_view name) {
 }  // namespace
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern.size() == kArtFilesMask.size() && EndsWithIgnoringCase(pattern, kArtFilesMask)) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    for (const std::string_view extension : kArtExtensions) {
+      if (name.size() - dot - 1 == extension.size() && EndsWithIgnoringCase(name, extension)) return true;
+    }
+    return false;
+  }
   // Stars then ".*" ("*.*") match every name: one with a dot at that dot, one without by the rule below.
   const size_t stars = pattern.find_first_not_of('*');
   if (stars > 0 && stars != std::string_view::npos && pattern.substr(stars) == ".*") return true;

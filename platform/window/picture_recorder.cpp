@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/disk/pack_place.h"
+#include "platform/cp437.h"
 #include "platform/message_text.h"
 #include "platform/window/picture_stretch.h"
 #include "platform/window/png_writer.h"
@@ -24,16 +24,44 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::string BaseNameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The directory at path, made when it is not there; false when something else (a link too) is there.
 bool MadeDirectory(const std::string& path) {
   struct stat status {};
   if (lstat(path.c_str(), &status) == 0) return S_ISDIR(status.st_mode);
   return mkdir(path.c_str(), 0777) == 0;
+}
+
+// A component of a shown file's name as a file name: control code points (C0, DEL, C1) and bytes
+// that are no UTF-8 become "_".
+std::string SafeComponent(std::string_view component) {
+  std::string safe;
+  for (size_t at = 0; at < component.size();) {
+    char32_t code = 0;
+    const size_t length = DecodeUtf8(component, at, code);
+    if (length == 0 || code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+      safe += '_';
+      at += length == 0 ? 1 : length;
+      continue;
+    }
+    safe.append(component.substr(at, length));
+    at += length;
+  }
+  return safe;
+}
+
+// The components of a shown file's name that its picture's path keeps: empty, "." and ".." ones
+// dropped (an absolute name is taken from its root), each made safe.
+std::vector<std::string> KeptComponents(const std::string& shown_file_name) {
+  std::vector<std::string> kept;
+  size_t start = 0;
+  while (start <= shown_file_name.size()) {
+    size_t slash = shown_file_name.find('/', start);
+    if (slash == std::string::npos) slash = shown_file_name.size();
+    const std::string_view component = std::string_view(shown_file_name).substr(start, slash - start);
+    if (!component.empty() && component != "." && component != "..") kept.push_back(SafeComponent(component));
+    start = slash + 1;
+  }
+  return kept;
 }
 
 bool IsBlankGlyph(uint8_t character) { return character == ' ' || character == 0 || character == 255; }
@@ -100,22 +128,18 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
 std::string PictureRecorder::OutputPathFor(const std::string& shown_file_name) {
   ++pictures_;
   if (!into_directory_) return pictures_ == 1 ? output_ : std::string();
-  std::string directory = output_;
-  if (directory.back() != '/') directory += '/';
-  std::string pack_name;
-  std::string inner_path;
-  if (!SplitAtPack(shown_file_name, pack_name, inner_path)) return directory + BaseNameOf(shown_file_name) + ".png";
-  // DIRECTORY/PACK/NAME.png, the member's folders made under PACK: the member path holds no empty, "."
-  // or ".." component, and a folder on the way that is no real directory (a link) is not written through.
-  std::string path = directory + pack_name;
-  size_t start = 0;
-  for (size_t slash = inner_path.find('/'); slash != std::string::npos; slash = inner_path.find('/', start)) {
+  // DIRECTORY/NAME.png, NAME the shown file's name as it was given (a member of a pack as the pack's
+  // path and the member's path inside it), its folders made under DIRECTORY; a folder on the way that
+  // is no real directory (a link) is not written through.
+  const std::vector<std::string> components = KeptComponents(shown_file_name);
+  if (components.empty()) return std::string();
+  std::string path = output_;
+  if (path.back() == '/') path.pop_back();
+  for (size_t at = 0; at + 1 < components.size(); ++at) {
+    path += '/' + components[at];
     if (!MadeDirectory(path)) return std::string();
-    path += '/' + inner_path.substr(start, slash - start);
-    start = slash + 1;
   }
-  if (!MadeDirectory(path)) return std::string();
-  return path + '/' + inner_path.substr(start) + ".png";
+  return path + '/' + components.back() + ".png";
 }
 
 void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBuffer& screen,
@@ -125,31 +149,40 @@ void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBu
     return;
   }
   if (into_directory_ && pictures_ == 0 && !IsDirectory(output_)) mkdir(output_.c_str(), 0777);
-  const std::string path = OutputPathFor(shown_file_name);
+  const PictureRows rows(history, screen);
+  // A picture that is not written makes no folders.
+  const bool too_tall = history.Taken() > history.Size() || rows.Count() > kMaxPictureRows;
+  const std::string path = too_tall ? (++pictures_, std::string()) : OutputPathFor(shown_file_name);
   std::string error;
-  if (path.empty() && into_directory_) {
+  const auto written = written_from_.find(path);
+  if (too_tall) {
+    error = "not written: the picture is taller than " + std::to_string(kMaxPictureRows) + " rows";
+  } else if (!path.empty() && written != written_from_.end()) {
+    // Two files by one name: the first one's picture stays.
+    error = "not written: " + MessageName(path) + " is from " + MessageName(written->second);
+  } else if (path.empty() && into_directory_) {
     error = "not written: no folder for " + MessageName(shown_file_name) + " could be made in " + MessageName(output_);
   } else if (path.empty()) {
     error = "not written: " + MessageName(output_) + " is one file; name a directory for several";
   } else {
-    const PictureRows rows(history, screen);
     RenderPhase phase;
     phase.Ice = look_.Ice;
-    if (history.Taken() > history.Size() || rows.Count() > kMaxPictureRows) {
-      error = "not written: the picture is taller than " + std::to_string(kMaxPictureRows) + " rows";
-    } else if (!WritePngFile(path, PictureOfRows(rows, fonts_.ForRows(25, look_.CodePage), phase, look_), error)) {
+    if (!WritePngFile(path, PictureOfRows(rows, fonts_.ForRows(25, look_.CodePage), phase, look_), error)) {
       error = "cannot write " + MessageName(path) + ": " + error;
     } else {
       error.clear();
     }
   }
-  if (!error.empty()) Fail(shown_file_name, program_name, error);
+  if (!error.empty()) {
+    Fail(shown_file_name, program_name, error);
+  } else {
+    written_from_.emplace(path, shown_file_name);
+  }
 }
 
 void PictureRecorder::Fail(const std::string& shown_file_name, const std::string& program_name,
                            const std::string& error) {
-  std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(BaseNameOf(shown_file_name)).c_str(),
-               error.c_str());
+  std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(shown_file_name).c_str(), error.c_str());
   failed_ = true;
 }
 

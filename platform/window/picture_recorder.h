@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/screen.h"
 #include "platform/scroll_history.h"
@@ -47,7 +48,10 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
 class PictureRecorder {
  public:
   // output names the PNG file, or, when it ends in "/" or is a directory, the directory that gets
-  // NAME.png for each shown file NAME, and PACK/PATH.png for the member at PATH inside the pack PACK.
+  // NAME.png for each shown file NAME as it was given, its folders made (a member of a pack is
+  // PACK/PATH, PATH its path inside the pack): empty, "." and ".." components are dropped, so that
+  // nothing is written outside the directory, and control code points and bytes that are no UTF-8
+  // become "_". A second file whose picture would have the name of one written before is not written.
   PictureRecorder(const VgaFonts& fonts, std::string output);
   // A recorder of a thumbnail instead (thumbnail_size > 0): the one shown file's top kThumbnailRows
   // rows scaled down so that the longer side is thumbnail_size pixels (thumbnail.h), kept until
@@ -77,6 +81,7 @@ class PictureRecorder {
   int pictures_ = 0;
   FileLook look_;
   bool failed_ = false;
+  std::unordered_map<std::string, std::string> written_from_;  // each picture written, and the file it shows
   int thumbnail_size_ = 0;
   std::optional<RgbImage> thumbnail_;
 

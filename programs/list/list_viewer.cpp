@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "browser/browser.h"
+#include "platform/disk/wildcard.h"
 #include "platform/disk/open_failure.h"
 #include "platform/disk/pack_names.h"
 #include "platform/disk/path_resolve.h"
@@ -133,7 +134,8 @@ int RunListViewer(Platform& platform, Viewer& viewer, const std::vector<std::str
   Browser browser(platform, kit, viewer);
   SetListSettings(browser.Settings, rows);
   int16_t outcome = 0;
-  const std::string mask = start.empty() ? "*.ANS" : (start.back() == '/' ? start : start + "/") + "*.ANS";
+  const std::string art_mask(kArtFilesMask);
+  const std::string mask = start.empty() ? art_mask : (start.back() == '/' ? start : start + "/") + art_mask;
   browser.BrowseDirectory(mask, outcome, options.BaudRate, options.NonstopDelay, static_cast<uint8_t>(rows),
                           options.EscTranslate, options.Nonstop, options.PlayMusic, options.BlankScreen,
                           options.PromptAfterView);

@@ -4,6 +4,7 @@
 
 #include "platform/disk/directory_search.h"
 #include "platform/disk/open_failure.h"
+#include "platform/disk/wildcard.h"
 
 namespace zarpo {
 
@@ -45,7 +46,8 @@ bool StoredOrder(const PackShelf* shelf) { return shelf != nullptr && shelf->Sto
 
 void AddPackRoot(const std::string& pack, std::vector<FilespecMatch>& found, PackShelf* shelf) {
   DirectorySearch search(shelf);
-  const std::vector<SearchEntry> members = SortedMatches(search, pack + "/*.ANS", FileAttribute::Archive, StoredOrder(shelf));
+  const std::vector<SearchEntry> members =
+      SortedMatches(search, pack + "/" + std::string(kArtFilesMask), FileAttribute::Archive, StoredOrder(shelf));
   if (IsPackProblem(search.PackResult())) {
     found.push_back({pack, search.PackResult()});
     return;

@@ -52,7 +52,7 @@ class Completion(unittest.TestCase):
         directory = tempfile.TemporaryDirectory()
         self.addCleanup(directory.cleanup)
         self.cwd = directory.name
-        for name in ("a1.ANS", "a2.ans", "a3.txt"):
+        for name in ("a1.ANS", "a2.ans", "a3.txt", "a4.Bin", "a5.xb"):
             open(os.path.join(self.cwd, name), "w").close()
         os.mkdir(os.path.join(self.cwd, "adir"))
 
@@ -63,7 +63,7 @@ class Completion(unittest.TestCase):
             ("zarpol --palette=a", ["ansi"], False),
             ("zarpoq --window --sc", ["--scale="], True),
             ("zarpoq --scale=", [str(n) for n in range(1, 9)], False),
-            ("zarpoq --png=a", ["a1.ANS", "a2.ans", "a3.txt", "adir"], False),
+            ("zarpoq --png=a", ["a1.ANS", "a2.ans", "a3.txt", "a4.Bin", "a5.xb", "adir"], False),
             ("zarposs --ver", ["--version"], False),
             # only at the front of the line: after a file name, or after "--", a word is a file's
             ("zarpoq a1.ANS --pal", [], False),
@@ -87,11 +87,12 @@ class Completion(unittest.TestCase):
 
     def test_file_names_as_each_program_takes_them(self):
         cases = [
-            ("zarpoq a", ["a1.ANS", "a2.ans", "adir"]),
-            ("zarposs a", ["a1.ANS", "a2.ans", "a3.txt", "adir"]),
+            # the art files of every format the viewer shows
+            ("zarpoq a", ["a1.ANS", "a2.ans", "a4.Bin", "a5.xb", "adir"]),
+            ("zarposs a", ["a1.ANS", "a2.ans", "a3.txt", "a4.Bin", "a5.xb", "adir"]),
             ("zarpol a", []),
             # a second "/" makes a path of it
-            (f"zarpoq {self.cwd}/a", [f"{self.cwd}/{name}" for name in ("a1.ANS", "a2.ans", "adir")]),
+            (f"zarpoq {self.cwd}/a", [f"{self.cwd}/{name}" for name in ("a1.ANS", "a2.ans", "a4.Bin", "a5.xb", "adir")]),
         ]
         for line, expected in cases:
             with self.subTest(line=line):

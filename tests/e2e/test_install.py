@@ -420,7 +420,8 @@ class DebianPackage(unittest.TestCase):
         with tempfile.TemporaryDirectory() as scratch:
             mailcap = mailcap_from_entries(self.in_root("/usr/share/applications"), scratch)
         lines = [line for line in mailcap.splitlines() if "zarpo" in line]
-        self.assertEqual(lines, ['text/x-ansi-art; zarpoq --window -- %s; test=test -n "$DISPLAY"'])
+        registered = art_mime_types(self.in_root("/usr/share/mime/packages/zarpo.xml"))
+        self.assertEqual(lines, [f'{mime}; zarpoq --window -- %s; test=test -n "$DISPLAY"' for mime in registered])
 
 
 class DesktopFiles(unittest.TestCase):
@@ -464,13 +465,22 @@ class DesktopFiles(unittest.TestCase):
             self.assertEqual((result.returncode, result.stderr), (0, ""))
             with open(os.path.join(mime, "globs2")) as globs:
                 rules = [line.strip().split(":") for line in globs if not line.startswith("#")]
+            with open(os.path.join(mime, "magic"), "rb") as magic:
+                magic_rules = magic.read()
         # weight:type:pattern, with a fourth field "cs" only where the case must match
-        self.assertEqual([rule[1:] for rule in rules], [["text/x-ansi-art", "*.ans"]])
-        # the quick viewer opens every type of art that the package registers
-        self.assertIn("text/x-ansi-art", art_mime_types(os.path.join(SOURCE, "desktop/zarpo.xml")))
+        self.assertEqual(sorted(rule[1:] for rule in rules),
+                         [["image/x-binary-text", "*.bin"], ["image/x-icedraw", "*.idf"], ["image/x-tundra", "*.tnd"],
+                          ["image/x-xbin", "*.xb"], ["text/x-ansi-art", "*.ans"], ["text/x-avatar", "*.avt"],
+                          ["text/x-pcboard", "*.pcb"]])
+        self.assertNotIn("*.adf", [rule[2] for rule in rules], "*.adf is the Amiga's disk images")
+        for mark, type_name in ((b"XBIN\x1a", b"image/x-xbin"), (b"\x18TUNDRA24", b"image/x-tundra"),
+                                (b"\x041.4", b"image/x-icedraw"), (b"\x01\x00\x00\x00\x00\x00\x2a", b"image/x-artworx")):
+            self.assertIn(mark, magic_rules)
+            self.assertIn(type_name, magic_rules)
+        # the quick viewer opens every type of art that the package registers, in the package's order
         with open(desktop_file("zarpoq.desktop")) as entry:
-            mime_types = "".join(f"{mime};" for mime in art_mime_types(os.path.join(SOURCE, "desktop/zarpo.xml")))
-            self.assertIn(f"MimeType={mime_types}\n", entry.read())
+            self.assertIn("MimeType=text/x-ansi-art;image/x-binary-text;image/x-xbin;image/x-artworx;image/x-icedraw;"
+                          "image/x-tundra;text/x-pcboard;text/x-avatar;\n", entry.read())
 
 
 if __name__ == "__main__":

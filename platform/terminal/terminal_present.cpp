@@ -85,6 +85,15 @@ bool IsCleared(const ScreenBuffer& screen) {
   return true;
 }
 
+// The lowest row above the bottom one whose cells differ from those shown before; 0 for none.
+int LowestChangedRowAbove(const ScreenView& view, const ScreenBuffer& before) {
+  if (before.Rows() != view.Rows()) return view.Rows() - 1;
+  for (int row = view.Rows() - 1; row >= 1; --row) {
+    if (!std::equal(view.Row(row), view.Row(row) + ScreenColumnsOf(before), &before.At(1, row))) return row;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void TerminalBackend::Present(const ScreenView& view) {
@@ -92,6 +101,7 @@ void TerminalBackend::Present(const ScreenView& view) {
   if (!active_) return;
   TakeResume();
   WaitWhileTooSmall();
+  const int lowest_changed = LowestChangedRowAbove(view, last_view_);
   view.CopyInto(last_view_);
   last_rows_back_ = view.RowsBack();
   if (view.RowsBack() > 0) {
@@ -106,6 +116,9 @@ void TerminalBackend::Present(const ScreenView& view) {
       focus_.Row = changed.Row;
       focus_.Visible = true;
     }
+    // A focus on the bottom row leaves the band where it is, unless rows above it changed out of
+    // sight (a picture that scrolled up under a cursor on the bottom row): the lowest of them.
+    if (focus_.Visible && focus_.Row == view.Rows() && lowest_changed > 0) focus_.Row = lowest_changed;
     cleared_ = IsCleared(last_view_);
   }
   const bool everything = !presented_ || look_changed_;

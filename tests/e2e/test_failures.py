@@ -167,7 +167,9 @@ class EachHelpListsWhatItsProgramTakes(unittest.TestCase):
     taken (tried, none is refused as an option), and the usage line lists every switch it explains."""
 
     # A value that each option takes: the first of a choice or a range, else one of these.
-    NAMED_VALUES = {"--format": "ansi", "--font": "IBM VGA", "--png": "x.png"}
+    NAMED_VALUES = {"--format": "ansi", "--font": "IBM VGA", "--png": "x.png", "--thumbnail": "128"}
+    # Options that work only beside another one.
+    COMPANIONS = {"--thumbnail": ["--png=x.png"]}
 
     @classmethod
     def argument_for(cls, option):
@@ -196,7 +198,7 @@ class EachHelpListsWhatItsProgramTakes(unittest.TestCase):
                 self.assertIn("--help", options)
                 self.assertEqual("--png=OUT" in options, name == "zarpoq", options)
                 for option in options:
-                    argv = [binary, self.argument_for(option)]
+                    argv = [binary] + self.COMPANIONS.get(option.partition("=")[0], []) + [self.argument_for(option)]
                     tried = subprocess.run(argv, capture_output=True, text=True, timeout=60, cwd=directory,
                                            stdin=subprocess.DEVNULL, env=environment)
                     self.assertNotEqual(tried.returncode, 2, (argv, tried.stderr))

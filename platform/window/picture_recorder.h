@@ -6,6 +6,7 @@
 // a pixel line at a time as it is encoded: what it holds is its rows as cells.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <optional>
 #include <unordered_map>
@@ -64,6 +65,10 @@ class PictureRecorder {
   // nothing is written outside the directory, and control code points and bytes that are no UTF-8
   // become "_". A second file whose picture would have the name of one written before is not written.
   PictureRecorder(const VgaFonts& fonts, std::string output);
+  // A recorder of a thumbnail instead (thumbnail_size > 0): the one shown file's top kThumbnailRows
+  // rows scaled down so that the longer side is thumbnail_size pixels (thumbnail.h), kept until
+  // WriteThumbnail writes it to output, whatever its name.
+  PictureRecorder(const VgaFonts& fonts, std::string output, int thumbnail_size);
 
   void SetLook(const FileLook& look);
   // Writes the picture of the file just shown: the history of its display and the screen it left. A
@@ -71,6 +76,10 @@ class PictureRecorder {
   // naming it (program_name first), and Failed() from then on.
   void FinishPicture(const ScrollHistory& history, const ScreenBuffer& screen, const std::string& shown_file_name,
                      const std::string& program_name);
+  // Writes the thumbnail of the one file shown; false when there is none (a run that showed no file, or
+  // more than one, or a thumbnail that could not be made) or it cannot be written, which is told on
+  // standard error. Nothing is written then.
+  bool WriteThumbnail(const std::string& program_name);
   bool Failed() const { return failed_; }
   int Pictures() const { return pictures_; }  // the pictures of shown files, written or not
 
@@ -86,6 +95,12 @@ class PictureRecorder {
   std::optional<VgaFace> file_face_;  // the face of the look's own font
   bool failed_ = false;
   std::unordered_map<std::string, std::string> written_from_;  // each picture written, and the file it shows
+  int thumbnail_size_ = 0;
+  std::optional<RgbImage> thumbnail_;
+
+  void KeepThumbnail(const ScrollHistory& history, const ScreenBuffer& screen, const std::string& shown_file_name,
+                     const std::string& program_name);
+  void Fail(const std::string& shown_file_name, const std::string& program_name, const std::string& error);
 };
 
 // Whether a row of this many cells shows nothing: blank glyphs on a black background.

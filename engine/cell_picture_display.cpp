@@ -14,6 +14,7 @@ namespace zarpo {
 namespace {
 
 constexpr size_t kCellsABlock = kBlockBytes / 2;
+constexpr size_t kUnpacedCells = 32 * 1024;
 constexpr size_t kMostPictureBytes = 64ull * 1024 * 1024;  // read of a file; the rest is not shown
 
 // The Ctrl-Z that stands before a SAUCE record is no part of the picture, unless the record counts it.
@@ -78,9 +79,20 @@ bool Viewer::LayCell(const CellPicture& picture, size_t index) {
 void Viewer::ShowCellPicture(const CellPicture& picture) {
   TakePictureLook(picture);
   const size_t cells = picture.Cells.size();
+  const int columns = platform_.WindowRight() - platform_.WindowLeft() + 1;
+  const size_t width = static_cast<size_t>(picture.Width);
   for (size_t index = 0; index < cells && state_.LastKey != kEscape;) {
-    const size_t block_end = std::min(cells, index + kCellsABlock);
-    for (; index < block_end; ++index) LayCell(picture, index);
+    if (!state_.Paced && picture.Width <= columns && index % width == 0 && cells - index >= width) {
+      // Unpaced, whole rows go at once, the keyboard looked at after each 64 KiB of them: the
+      // display takes no time to look at it in.
+      const size_t rows = std::max<size_t>(1, kUnpacedCells / width);
+      const size_t whole = std::min(rows, (cells - index) / width);
+      platform_.ConsoleWriteRows(&picture.Cells[index], picture.Width, whole);
+      index += whole * width;
+    } else {
+      const size_t block_end = std::min(cells, index + kCellsABlock);
+      for (; index < block_end; ++index) LayCell(picture, index);
+    }
     CheckKeyboard();
   }
   if (cells == 0) CheckKeyboard();

@@ -86,6 +86,53 @@ void Platform::ConsoleWriteLine(std::string_view bytes) {
   ConsoleWrite(10);
 }
 
+void Platform::ConsoleWriteRows(const Cell* cells, int width, size_t count) {
+  CursorState& cursor = screen_.Cursor();
+  const bool whole_screen = window_left_ == 1 && window_top_ == 1 && window_right_ == kScreenColumns &&
+                            window_bottom_ == screen_.Rows();
+  if (!whole_screen || width < 1 || width > kScreenColumns || (width == kScreenColumns && cursor.Column != 1)) {
+    for (size_t row = 0; row < count; ++row) {
+      if (cursor.Column != window_left_) {
+        ConsoleWrite(13);
+        ConsoleWrite(10);
+      }
+      for (int cell = 0; cell < width; ++cell) ConsoleWriteCell(cells[row * static_cast<size_t>(width) + static_cast<size_t>(cell)]);
+    }
+    return;
+  }
+  // The screen's rows and the fresh rows that scrolling would open below them, as one tall column of
+  // rows: the new rows go from `first` on, the screen keeps the last `rows` of the column and the
+  // history takes the ones above them, in order.
+  const size_t rows = static_cast<size_t>(screen_.Rows());
+  const size_t first = static_cast<size_t>(cursor.Row) + (cursor.Column == 1 ? 0 : 1);  // 1-based
+  const bool wraps = width == kScreenColumns;
+  const size_t cursor_row = first + count - (wraps ? 0 : 1);
+  const size_t tall = std::max(rows, cursor_row);
+  const size_t scrolled = tall - rows;
+  const Cell blank{' ', text_attribute_};
+  std::vector<Cell> kept(rows * kScreenColumns);
+  CellRow row_cells;
+  for (size_t at = 1; at <= tall; ++at) {
+    if (at <= rows) {
+      std::copy_n(&screen_.At(1, static_cast<int>(at)), kScreenColumns, row_cells.begin());
+    } else {
+      row_cells.fill(blank);
+    }
+    if (at >= first && at < first + count) {
+      std::copy_n(cells + (at - first) * static_cast<size_t>(width), width, row_cells.begin());
+    }
+    if (at <= scrolled) {
+      history_.Append(row_cells.data());
+    } else {
+      std::copy(row_cells.begin(), row_cells.end(), kept.begin() + static_cast<std::ptrdiff_t>((at - scrolled - 1) * kScreenColumns));
+    }
+  }
+  std::copy(kept.begin(), kept.end(), &screen_.At(1, 1));
+  cursor.Row = static_cast<int>(cursor_row - scrolled);
+  cursor.Column = wraps ? 1 : width + 1;
+  screen_.Touch();
+}
+
 void Platform::AdvanceLine() {
   CursorState& cursor = screen_.Cursor();
   if (cursor.Row < window_bottom_) {

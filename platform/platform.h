@@ -63,6 +63,11 @@ class Platform {
     return written;
   }
   void ConsoleWriteLine(std::string_view bytes);  // the text, then CR LF
+  // Rows of cells, count rows of width cells one after the other, each from the window's left edge:
+  // the first at the cursor when it stands there, every other after a CR LF (a row as wide as the
+  // window wraps onto the next row's start by itself). What ConsoleWriteCell of every cell would
+  // leave, but that the rows that would scroll away go straight to the history.
+  void ConsoleWriteRows(const Cell* cells, int width, size_t count);
   // A whole cell at the cursor, its character always a glyph, moving on as a glyph does.
   void ConsoleWriteCell(const Cell& cell) {
     CursorState& cursor = screen_.Cursor();

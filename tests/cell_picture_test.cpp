@@ -7,6 +7,8 @@
 #include "engine/formats/picture_reading.h"
 #include "format_bytes.h"
 #include "platform/disk/wildcard.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "sauce_bytes.h"
 
 namespace zarpo {
@@ -295,6 +297,49 @@ TEST(ArtFilesMask, MatchesEveryArtExtensionInAnyCaseAndNothingElse) {
     EXPECT_FALSE(WildcardMatch(kArtFilesMask, name)) << name;
   }
   EXPECT_FALSE(WildcardMatch("*.ANS", "a.bin")) << "the plain mask is what it says";
+}
+
+}  // namespace
+}  // namespace zarpo
+
+namespace zarpo {
+namespace {
+
+// Whole rows written at once leave the screen, the cursor and the history exactly as writing their
+// cells one by one does, wherever the cursor starts and however many rows there are.
+TEST(ConsoleWriteRows, AsEveryCellWrittenOneByOne) {
+  for (const int width : {80, 79, 1, 40})
+  for (const int start_column : {1, 7})
+  for (const int start_row : {1, 2, 13, 24, 25}) {
+    for (const size_t count : {size_t{1}, size_t{2}, size_t{23}, size_t{24}, size_t{25}, size_t{26}, size_t{300}}) {
+      HeadlessBackend one_backend, rows_backend;
+      Platform one(one_backend, one_backend), rows(rows_backend, rows_backend);
+      for (Platform* platform : {&one, &rows}) {
+        for (int row = 1; row <= 25; ++row) platform->WriteAt(1, row, 0x1F, "old row " + std::to_string(row));
+        platform->SetTextAttribute(0x2A);
+        platform->MoveCursor(start_column, start_row);
+      }
+      std::vector<Cell> cells(count * static_cast<size_t>(width));
+      for (size_t at = 0; at < cells.size(); ++at) cells[at] = Cell{static_cast<uint8_t>(at % 251), static_cast<uint8_t>(at / 80)};
+      for (size_t at = 0; at < cells.size(); ++at) {
+        if (one.CursorColumn() != 1 && at % static_cast<size_t>(width) == 0) {
+          one.ConsoleWrite(13);
+          one.ConsoleWrite(10);
+        }
+        one.ConsoleWriteCell(cells[at]);
+      }
+      rows.ConsoleWriteRows(cells.data(), width, count);
+      const std::string where = std::to_string(width) + " wide from column " + std::to_string(start_column) + " of row " +
+                                std::to_string(start_row) + ", " + std::to_string(count) + " rows";
+      EXPECT_EQ(one.Screen().Cells(), rows.Screen().Cells()) << where;
+      EXPECT_EQ(one.Screen().Cursor(), rows.Screen().Cursor()) << where;
+      ASSERT_EQ(one.History().Size(), rows.History().Size()) << where;
+      for (size_t row = 0; row < one.History().Size(); ++row) {
+        ASSERT_TRUE(std::equal(one.History().Row(row), one.History().Row(row) + kScreenColumns, rows.History().Row(row)))
+            << where << ", history row " << row;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr size_t kHeaderBytes = 9;
 constexpr int kColumns = 80;
 constexpr uint8_t kMove = 1, kForeground = 2, kBackground = 4, kBothColours = 6;
 // The cells of a picture that may move anywhere: every cell carries 8 bytes.
-constexpr size_t kMaxTundraCells = 8ull * 1024 * 1024;
+constexpr size_t kMaxTundraCells = 4ull * 1024 * 1024;
 
 uint32_t BigEndian(std::string_view bytes, size_t at) {
   uint32_t value = 0;
@@ -122,8 +122,12 @@ CellPictureRead ReadTundraPicture(std::string_view bytes) {
     switch (code) {
       case kMove: {
         const uint32_t row = BigEndian(bytes, at + 1);
-        if (row >= static_cast<uint32_t>(kMaxDeclaredRows)) {
-          read.Refusal = "a position at row " + std::to_string(row) + " (at most " + std::to_string(kMaxDeclaredRows) + " rows)";
+        // A position may leave rows blank, never more of them than the file has bytes.
+        if (row >= static_cast<uint32_t>(kMaxDeclaredRows) || row > bytes.size()) {
+          read.Refusal = "a position at row " + std::to_string(row) +
+                         (row >= static_cast<uint32_t>(kMaxDeclaredRows)
+                              ? " (at most " + std::to_string(kMaxDeclaredRows) + " rows)"
+                              : ", more rows than the file has bytes");
           read.Picture.Cells = {};
           read.Picture.Colours = {};
           return read;

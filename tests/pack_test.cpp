@@ -431,6 +431,29 @@ TEST(Packs, TheWayThroughAPackIsBounded) {
   }
 }
 
+// Members read in any order are the right ones: a ZIP's each straight from its directory entry,
+// another format's on from where the last one was read, or from the start for one before it.
+TEST(Packs, MembersReadInAnyOrderAreTheirOwn) {
+  TempDir dir;
+  std::vector<PackEntrySpec> entries;
+  for (int number = 0; number < 6; ++number) {
+    entries.push_back({"M" + std::to_string(number) + ".ANS", std::string(1000 + number, static_cast<char>('a' + number))});
+  }
+  for (const char* format : {"zip", "tgz", "7zip", "tar"}) {
+    SCOPED_TRACE(format);
+    PackReader reader(dir.Write(std::string("p.") + format, MakePack(format, entries)), PackFormat::None);
+    PackIndex index;
+    ASSERT_EQ(reader.ReadIndex(index), PackOpenResult::Opened);
+    for (const size_t number : {0, 1, 3, 5, 4, 0, 2}) {
+      std::vector<uint8_t> bytes;
+      ASSERT_EQ(reader.ReadMember(index.Find(entries[number].Name)->HeaderNumber, bytes), MemberReadResult::Read);
+      EXPECT_EQ(std::string(bytes.begin(), bytes.end()), entries[number].Bytes) << number;
+    }
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(reader.ReadMember(entries.size(), bytes), MemberReadResult::Missing);
+  }
+}
+
 TEST(PackBrowsing, APackIsListedAsADirectoryEnteredAndLeft) {
   BrowserRig rig;
   rig.File("a.ans", 3);

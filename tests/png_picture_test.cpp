@@ -182,7 +182,7 @@ TEST(PictureRows, ScrolledRowsThenTheScreenDownToItsLastRowThatIsNotBlank) {
   platform.FillArea(1, 1, 80, 25, 0x07, ' ');
   const PictureRows blank(platform.History(), platform.Screen());
   ASSERT_EQ(blank.Count(), 1u) << "a blank picture is one blank row";
-  EXPECT_TRUE(IsBlankRow(blank.Row(0)));
+  EXPECT_TRUE(IsBlankRow(blank.Row(0), kScreenColumns));
 }
 
 TEST(ScrollHistory, KeepsTheNewestRowsUpToItsLimitAcrossBlocks) {
@@ -239,13 +239,15 @@ TEST(PictureRun, HeightsFollowTheArtsLinesAndSeveralFilesGoToADirectory) {
   EXPECT_EQ(long_picture->Width, 640);
   EXPECT_EQ(long_picture->Height, 60 * 16);
 
+  // The files' folders are kept under the directory, an absolute one's from its root.
   EXPECT_EQ(run.Run(run.dir.Path() + "pngs/", {run.dir.Path() + "*.ans"}), "");
-  const auto short_picture = ReadPng(run.dir.Path() + "pngs/short.ans.png");
+  const std::string kept = run.dir.Path() + "pngs" + run.dir.Path();
+  const auto short_picture = ReadPng(kept + "short.ans.png");
   ASSERT_TRUE(short_picture);
   EXPECT_EQ(short_picture->Height, 3 * 16);
-  EXPECT_TRUE(ReadPng(run.dir.Path() + "pngs/long.ans.png"));
-  EXPECT_TRUE(ReadPng(run.dir.Path() + "pngs/page.ans.png"));
-  EXPECT_EQ(EntriesIn(run.dir.Path() + "pngs"), 3u);
+  EXPECT_TRUE(ReadPng(kept + "long.ans.png"));
+  EXPECT_TRUE(ReadPng(kept + "page.ans.png"));
+  EXPECT_EQ(EntriesIn(kept), 3u);
 }
 
 // 9-dot cells make the picture 720 wide; the legacy aspect stretches its lines by 1.2 or 1.35, each
@@ -319,12 +321,13 @@ TEST(PictureRun, AFileThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
   PictureRun run;
   run.dir.Write("a.ans", "first");
   run.dir.Write("b.ans", "second");
-  mkdir((run.dir.Path() + "out").c_str(), 0755);
-  mkdir((run.dir.Path() + "out/a.ans.png").c_str(), 0755);  // a directory in the way
+  // The pictures keep the files' folders: the absolute ones from their root.
+  const std::string kept = run.dir.Path() + "out" + run.dir.Path();
+  std::filesystem::create_directories(kept + "a.ans.png");  // a directory in the way
   const std::string errors = run.Run(run.dir.Path() + "out", {run.dir.Path() + "*.ans"}, 1);
   EXPECT_NE(errors.find("a.ans.png"), std::string::npos) << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-  EXPECT_TRUE(ReadPng(run.dir.Path() + "out/b.ans.png")) << "the other file is still written";
+  EXPECT_TRUE(ReadPng(kept + "b.ans.png")) << "the other file is still written";
 
   // One PNG named for several files: the first is written, the second is not put over it.
   const std::string one_file_errors = run.Run(run.dir.Path() + "one.png", {run.dir.Path() + "*.ans"}, 1);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/disk/pack_place.h"
+#include "platform/cp437.h"
 #include "platform/message_text.h"
 #include "platform/window/picture_stretch.h"
 #include "platform/window/png_writer.h"
@@ -23,11 +23,6 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::string BaseNameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The directory at path, made when it is not there; false when something else (a link too) is there.
 bool MadeDirectory(const std::string& path) {
   struct stat status {};
@@ -35,12 +30,45 @@ bool MadeDirectory(const std::string& path) {
   return mkdir(path.c_str(), 0777) == 0;
 }
 
+// A component of a shown file's name as a file name: control code points (C0, DEL, C1) and bytes
+// that are no UTF-8 become "_".
+std::string SafeComponent(std::string_view component) {
+  std::string safe;
+  for (size_t at = 0; at < component.size();) {
+    char32_t code = 0;
+    const size_t length = DecodeUtf8(component, at, code);
+    if (length == 0 || code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
+      safe += '_';
+      at += length == 0 ? 1 : length;
+      continue;
+    }
+    safe.append(component.substr(at, length));
+    at += length;
+  }
+  return safe;
+}
+
+// The components of a shown file's name that its picture's path keeps: empty, "." and ".." ones
+// dropped (an absolute name is taken from its root), each made safe.
+std::vector<std::string> KeptComponents(const std::string& shown_file_name) {
+  std::vector<std::string> kept;
+  size_t start = 0;
+  while (start <= shown_file_name.size()) {
+    size_t slash = shown_file_name.find('/', start);
+    if (slash == std::string::npos) slash = shown_file_name.size();
+    const std::string_view component = std::string_view(shown_file_name).substr(start, slash - start);
+    if (!component.empty() && component != "." && component != "..") kept.push_back(SafeComponent(component));
+    start = slash + 1;
+  }
+  return kept;
+}
+
 bool IsBlankGlyph(uint8_t character) { return character == ' ' || character == 0 || character == 255; }
 
 }  // namespace
 
-bool IsBlankRow(const Cell* cells) {
-  return std::all_of(cells, cells + kScreenColumns, [](const Cell& cell) {
+bool IsBlankRow(const Cell* cells, int columns) {
+  return std::all_of(cells, cells + columns, [](const Cell& cell) {
     return IsBlankGlyph(cell.Character) && (cell.Attribute & 0x70) == 0;
   });
 }
@@ -50,17 +78,19 @@ PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output)
   into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
 }
 
-PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen)
-    : history_(history), screen_(screen) {
-  blank_.fill(Cell{' ', 7});
+PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen, size_t declared_rows)
+    : history_(history), screen_(screen), declared_rows_(declared_rows) {
+  blank_.assign(static_cast<size_t>(screen.Columns()), Cell{' ', 7});
   screen_rows_ = screen.Rows();
-  while (screen_rows_ >= 1 && IsBlankRow(&screen.At(1, screen_rows_))) --screen_rows_;
+  if (declared_rows_ > 0) return;
+  while (screen_rows_ >= 1 && IsBlankRow(&screen.At(1, screen_rows_), screen.Columns())) --screen_rows_;
 }
 
 const Cell* PictureRows::Row(size_t index) const {
   if (index < history_.Size()) return history_.Row(index);
-  if (screen_rows_ == 0) return blank_.data();
-  return &screen_.At(1, static_cast<int>(index - history_.Size()) + 1);
+  const size_t screen_row = index - history_.Size();
+  if (screen_row >= static_cast<size_t>(screen_rows_)) return blank_.data();
+  return &screen_.At(1, static_cast<int>(screen_row) + 1);
 }
 
 // A line of the stretched picture shows a line of the rows' drawing; the line it showed last is kept,
@@ -74,7 +104,7 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
   const int cell_width = look.LetterSpacing;
   const int drawn_lines = static_cast<int>(rows.Count()) * face.Height;
   IndexedPicture picture;
-  picture.Width = kScreenColumns * cell_width;
+  picture.Width = rows.Columns() * cell_width;
   picture.Height = StretchedLines(drawn_lines, cell_width, look.LegacyAspect);
   auto last = std::make_shared<DrawnLine>();
   last->Pixels.resize(static_cast<size_t>(picture.Width));
@@ -82,7 +112,7 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
                       last](int y, uint8_t* pixels) {
     const int source = PictureLineOf(y, drawn_lines, shown_lines);
     if (source != last->Source) {
-      DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, source, face, phase, last->Pixels.data(),
+      DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, rows.Columns(), source, face, phase, last->Pixels.data(),
                    cell_width);
       last->Source = source;
     }
@@ -94,49 +124,53 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
 std::string PictureRecorder::OutputPathFor(const std::string& shown_file_name) {
   ++pictures_;
   if (!into_directory_) return pictures_ == 1 ? output_ : std::string();
-  std::string directory = output_;
-  if (directory.back() != '/') directory += '/';
-  std::string pack_name;
-  std::string inner_path;
-  if (!SplitAtPack(shown_file_name, pack_name, inner_path)) return directory + BaseNameOf(shown_file_name) + ".png";
-  // DIRECTORY/PACK/NAME.png, the member's folders made under PACK: the member path holds no empty, "."
-  // or ".." component, and a folder on the way that is no real directory (a link) is not written through.
-  std::string path = directory + pack_name;
-  size_t start = 0;
-  for (size_t slash = inner_path.find('/'); slash != std::string::npos; slash = inner_path.find('/', start)) {
+  // DIRECTORY/NAME.png, NAME the shown file's name as it was given (a member of a pack as the pack's
+  // path and the member's path inside it), its folders made under DIRECTORY; a folder on the way that
+  // is no real directory (a link) is not written through.
+  const std::vector<std::string> components = KeptComponents(shown_file_name);
+  if (components.empty()) return std::string();
+  std::string path = output_;
+  if (path.back() == '/') path.pop_back();
+  for (size_t at = 0; at + 1 < components.size(); ++at) {
+    path += '/' + components[at];
     if (!MadeDirectory(path)) return std::string();
-    path += '/' + inner_path.substr(start, slash - start);
-    start = slash + 1;
   }
-  if (!MadeDirectory(path)) return std::string();
-  return path + '/' + inner_path.substr(start) + ".png";
+  return path + '/' + components.back() + ".png";
 }
 
 void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBuffer& screen,
                                     const std::string& shown_file_name, const std::string& program_name) {
   if (into_directory_ && pictures_ == 0 && !IsDirectory(output_)) mkdir(output_.c_str(), 0777);
-  const std::string path = OutputPathFor(shown_file_name);
+  const PictureRows rows(history, screen, static_cast<size_t>(std::max(look_.PictureRows, 0)));
+  // A picture that is not written makes no folders. A wider picture keeps as many cells in fewer rows.
+  const size_t tallest = RowsOfWidth(kMaxPictureRows, screen.Columns());
+  const bool too_tall = history.Taken() > history.Size() || rows.Count() > tallest;
+  const std::string path = too_tall ? (++pictures_, std::string()) : OutputPathFor(shown_file_name);
   std::string error;
-  if (path.empty() && into_directory_) {
+  const auto written = written_from_.find(path);
+  if (too_tall) {
+    error = "not written: the picture is taller than " + std::to_string(tallest) + " rows";
+  } else if (!path.empty() && written != written_from_.end()) {
+    // Two files by one name: the first one's picture stays.
+    error = "not written: " + MessageName(path) + " is from " + MessageName(written->second);
+  } else if (path.empty() && into_directory_) {
     error = "not written: no folder for " + MessageName(shown_file_name) + " could be made in " + MessageName(output_);
   } else if (path.empty()) {
     error = "not written: " + MessageName(output_) + " is one file; name a directory for several";
   } else {
-    const PictureRows rows(history, screen);
     RenderPhase phase;
     phase.Ice = look_.Ice;
-    if (history.Taken() > history.Size() || rows.Count() > kMaxPictureRows) {
-      error = "not written: the picture is taller than " + std::to_string(kMaxPictureRows) + " rows";
-    } else if (!WritePngFile(path, PictureOfRows(rows, fonts_.ForRows(25, look_.CodePage), phase, look_), error)) {
+    if (!WritePngFile(path, PictureOfRows(rows, fonts_.ForRows(25, look_.CodePage), phase, look_), error)) {
       error = "cannot write " + MessageName(path) + ": " + error;
     } else {
       error.clear();
     }
   }
   if (!error.empty()) {
-    std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(BaseNameOf(shown_file_name)).c_str(),
-                 error.c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(shown_file_name).c_str(), error.c_str());
     failed_ = true;
+  } else {
+    written_from_.emplace(path, shown_file_name);
   }
 }
 

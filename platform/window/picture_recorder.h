@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/scroll_history.h"
@@ -21,11 +23,16 @@ namespace zarpo {
 constexpr size_t kMaxPictureRows = 1'000'000;
 
 // The rows of a shown file's picture: the history's rows, then the screen's rows down to its last one
-// that is not blank; a blank picture is one blank row.
+// that is not blank; a blank picture is one blank row. A picture of cells with a declared height
+// (declared_rows above 0) has that many rows: the history's and the screen's, then blank ones.
 class PictureRows {
  public:
-  PictureRows(const ScrollHistory& history, const ScreenBuffer& screen);
-  size_t Count() const { return history_.Size() + static_cast<size_t>(screen_rows_) + (IsBlank() ? 1 : 0); }
+  PictureRows(const ScrollHistory& history, const ScreenBuffer& screen, size_t declared_rows = 0);
+  int Columns() const { return screen_.Columns(); }
+  size_t Count() const {
+    if (declared_rows_ > 0) return declared_rows_;
+    return history_.Size() + static_cast<size_t>(screen_rows_) + (IsBlank() ? 1 : 0);
+  }
   const Cell* Row(size_t index) const;
 
  private:
@@ -34,7 +41,8 @@ class PictureRows {
   const ScrollHistory& history_;
   const ScreenBuffer& screen_;
   int screen_rows_ = 0;  // the screen's rows in the picture
-  CellRow blank_{};
+  size_t declared_rows_ = 0;
+  std::vector<Cell> blank_;
 };
 
 // The picture of the rows in the face, in cells of the look's letter spacing and stretched by its
@@ -46,7 +54,10 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
 class PictureRecorder {
  public:
   // output names the PNG file, or, when it ends in "/" or is a directory, the directory that gets
-  // NAME.png for each shown file NAME, and PACK/PATH.png for the member at PATH inside the pack PACK.
+  // NAME.png for each shown file NAME as it was given, its folders made (a member of a pack is
+  // PACK/PATH, PATH its path inside the pack): empty, "." and ".." components are dropped, so that
+  // nothing is written outside the directory, and control code points and bytes that are no UTF-8
+  // become "_". A second file whose picture would have the name of one written before is not written.
   PictureRecorder(const VgaFonts& fonts, std::string output);
 
   void SetLook(const FileLook& look) { look_ = look; }
@@ -68,9 +79,10 @@ class PictureRecorder {
   int pictures_ = 0;
   FileLook look_;
   bool failed_ = false;
+  std::unordered_map<std::string, std::string> written_from_;  // each picture written, and the file it shows
 };
 
-// Whether a row shows nothing: blank glyphs on a black background.
-bool IsBlankRow(const Cell* cells);
+// Whether a row of this many cells shows nothing: blank glyphs on a black background.
+bool IsBlankRow(const Cell* cells, int columns);
 
 }  // namespace zarpo

@@ -62,6 +62,8 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
     std::exit(2);
   });
   Viewer viewer(platform);
+  // The members of a pack come in its own order, each written as it comes: one pass through the pack.
+  viewer.Packs().SetStoredOrder(true);
   viewer.SetLookChoices(look);
   viewer.SetLineFeedChoice(line_feed);
   viewer.SetFormatChoice(format);

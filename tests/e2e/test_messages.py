@@ -47,8 +47,9 @@ class MessagesNameFilesHarmlessly(unittest.TestCase):
                     "an unknown option": [ZARPOQ, b"--" + name],
                     "a value an option does not take": [ZARPOQ, b"--palette=" + name, name],
                 }
-                # A picture that cannot be written: a directory stands where it would go.
-                os.makedirs(os.path.join(self.directory, b"pngs", name + b".png"), exist_ok=True)
+                # A picture that cannot be written: a file stands where its folder would go.
+                with open(os.path.join(self.directory, b"pngs"), "wb"):
+                    pass
                 cases["--png that cannot write"] = [ZARPOQ, b"--png=pngs/", name]
                 for what, argv in cases.items():
                     result = run(argv, self.directory)

@@ -88,6 +88,27 @@ class PacksInTerminal(unittest.TestCase):
                 self.assertEqual(term.wait_exit(), 0)
 
 
+def write_many_entries(path, count):
+    """A ZIP of count entries, ART.ANS first and then empty text files, written straight as bytes."""
+    import struct
+    import zlib
+    local, directory = bytearray(), bytearray()
+    for number in range(count):
+        name = b"ART.ANS" if number == 0 else b"%06d.TXT" % number
+        data = ART if number == 0 else b""
+        crc = zlib.crc32(data)
+        offset = len(local)
+        local += struct.pack("<IHHHHHIIIHH", 0x04034B50, 10, 0, 0, 0, 0x21, crc, len(data), len(data), len(name), 0)
+        local += name + data
+        directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 10, 0, 0, 0, 0x21, crc, len(data), len(data),
+                                 len(name), 0, 0, 0, 0, 0, offset) + name
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, len(directory), len(local), 0)
+    zip64 = struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, count, count, len(directory), len(local))
+    locator = struct.pack("<IIQI", 0x07064B50, 0, len(local) + len(directory), 1)
+    with open(path, "wb") as out:
+        out.write(local + directory + zip64 + locator + end)
+
+
 def sauce(title):
     """A SAUCE record (after the end-of-text mark) that names the title and asks for iCE colours."""
     record = b"SAUCE00" + title.ljust(35).encode() + b"artist".ljust(20) + b"group".ljust(20) + b"19960701"
@@ -117,6 +138,70 @@ class PacksAndPipesWithoutATerminal(unittest.TestCase):
                              for root, _, names in os.walk(directory) for name in names if name.endswith(".png"))
             self.assertEqual(written, ["out/acid-0796.zip/ABS.ANS.png", "out/acid-0796.zip/LOGO.ANS.png",
                                        "out/acid-0796.zip/SUB/DEEP/X.ANS.png", "out/acid-0796.zip/UP.ANS.png"])
+
+    def test_picture_names_keep_the_folders_given_and_nothing_else(self):
+        with temp_dir() as directory:
+            for folder in ("a", "b"):
+                os.makedirs(os.path.join(directory, folder))
+                with zipfile.ZipFile(os.path.join(directory, folder, "ART.ZIP"), "w") as pack:
+                    pack.writestr("X.ANS", ART)
+            with zipfile.ZipFile(os.path.join(directory, "names.zip"), "w") as pack:
+                for name in ("ESC\x1b.ANS", "BEL\x07CR\rLF\nDEL\x7f.ANS", "TAB\t.ANS"):
+                    pack.writestr(name, ART)
+            os.makedirs(os.path.join(directory, "here"))
+            result = run([ZARPOQ, "--png=out/", "../a/ART.ZIP", os.path.join(directory, "b", "ART.ZIP"), "../names.zip"],
+                         os.path.join(directory, "here"))
+            out = os.path.join(directory, "here", "out")
+            written = sorted(os.path.relpath(os.path.join(root, name), out)
+                             for root, _, names in os.walk(out) for name in names)
+            absolute = os.path.relpath(os.path.join(directory, "b", "ART.ZIP", "X.ANS.png"), "/")
+            self.assertEqual(written, sorted(["a/ART.ZIP/X.ANS.png", absolute, "names.zip/BEL_CR_LF_DEL_.ANS.png",
+                                              "names.zip/ESC_.ANS.png", "names.zip/TAB_.ANS.png"]))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            # Two files by one name: the second is not written, and said so.
+            result = run([ZARPOQ, "--png=out/", "a/ART.ZIP", "./a/ART.ZIP/X.ANS"], directory)
+            self.assertEqual(result.returncode, 1)
+            self.assertEqual(result.stderr.decode().splitlines(),
+                             ["zarpoq: ./a/ART.ZIP/X.ANS: not written: out/a/ART.ZIP/X.ANS.png is from a/ART.ZIP/X.ANS"])
+
+    def test_each_pack_that_cannot_be_read_whole_is_reported_and_fails_the_run(self):
+        with temp_dir() as directory:
+            def path(name):
+                return os.path.join(directory, name)
+            inner = io.BytesIO()
+            with zipfile.ZipFile(inner, "w") as pack:
+                pack.writestr("IN.ANS", ART)
+            outer = io.BytesIO()
+            with zipfile.ZipFile(outer, "w") as pack:
+                pack.writestr("INNER.ZIP", inner.getvalue())
+                pack.writestr("OUT.ANS", ART)
+            with open(path("cut.zip"), "wb") as out:
+                out.write(outer.getvalue()[:-30])
+            with open(path("zip.7z"), "wb") as out:
+                out.write(outer.getvalue())
+            with zipfile.ZipFile(path("txtonly.zip"), "w") as pack:
+                pack.writestr("README.TXT", b"PK\x05\x06 and no art\r\n")
+            write_many_entries(path("many.zip"), 262_145)
+            cases = [  # the pack, the report, the pictures written
+                ("zip.7z", None, ["zip.7z/OUT.ANS.png"]),
+                ("cut.zip", "cut.zip: damaged pack", []),
+                ("txtonly.zip", None, []),
+                ("many.zip", "many.zip: listed 262,144 entries of more; the rest is not shown", ["many.zip/ART.ANS.png"]),
+            ]
+            for pack, report, pictures in cases:
+                with self.subTest(pack=pack):
+                    out = os.path.join(directory, "out-" + pack)
+                    result = run([ZARPOQ, "--png=" + out + "/", pack], directory)
+                    written = sorted(os.path.relpath(os.path.join(root, name), out)
+                                     for root, _, names in os.walk(out) for name in names)
+                    self.assertEqual(written, pictures)
+                    if report is not None:
+                        self.assertEqual(result.stderr.decode().splitlines(), ["zarpoq: " + report])
+                    self.assertEqual(result.returncode, 0 if report is None and pictures else 1, result.stderr)
+            info = run([ZARPOQ, "--info", "txtonly.zip"], directory)
+            self.assertEqual(info.returncode, 1)
+            self.assertEqual(info.stdout, b"")
+            self.assertIn("txtonly.zip: no such file", info.stderr.decode())
 
     def test_without_a_controlling_terminal_a_display_is_refused_in_one_line(self):
         with temp_dir() as directory:

@@ -29,20 +29,8 @@ Rgb ColourAt(std::string_view bytes, size_t at) {
   return Rgb{static_cast<uint8_t>(bytes[at + 1]), static_cast<uint8_t>(bytes[at + 2]), static_cast<uint8_t>(bytes[at + 3])};
 }
 
-// The nearest of the 16 VGA colours, for a screen that shows attributes only.
-uint8_t NearestVgaColour(const Rgb& colour) {
-  int best = 0;
-  long best_distance = -1;
-  for (int index = 0; index < 16; ++index) {
-    const Rgb& entry = kVgaPalette[static_cast<size_t>(index)];
-    const long red = colour.Red - entry.Red, green = colour.Green - entry.Green, blue = colour.Blue - entry.Blue;
-    const long distance = red * red + green * green + blue * blue;
-    if (best_distance < 0 || distance < best_distance) {
-      best = index;
-      best_distance = distance;
-    }
-  }
-  return static_cast<uint8_t>(best);
+uint32_t RgbValue(const Rgb& colour) {
+  return static_cast<uint32_t>(colour.Red) << 16 | static_cast<uint32_t>(colour.Green) << 8 | colour.Blue;
 }
 
 class TundraPage {
@@ -67,11 +55,12 @@ class TundraPage {
   }
   void SetForeground(const Rgb& colour) {
     colours_.Foreground = colour;
-    attribute_ = static_cast<uint8_t>((attribute_ & 0xF0) | NearestVgaColour(colour));
+    // The nearest VGA colours, as a screen of attributes shows the cell: 16 foregrounds, 8 backgrounds.
+    attribute_ = static_cast<uint8_t>((attribute_ & 0xF0) | NearestVgaColour(RgbValue(colour)));
   }
   void SetBackground(const Rgb& colour) {
     colours_.Background = colour;
-    attribute_ = static_cast<uint8_t>((attribute_ & 0x0F) | NearestVgaColour(colour) << 4);
+    attribute_ = static_cast<uint8_t>((attribute_ & 0x0F) | NearestVgaColour(RgbValue(colour), 8) << 4);
   }
   uint64_t Row() const { return row_; }
 
@@ -99,7 +88,6 @@ CellPictureRead ReadTundraPicture(std::string_view bytes) {
   CellPictureRead read;
   CellPicture& picture = read.Picture;
   picture.Width = kColumns;
-  picture.Ice = true;  // the background is a colour of its own, never a blink
   if (!bytes.starts_with(std::string_view("\x18TUNDRA24").substr(0, std::min(bytes.size(), kHeaderBytes)))) {
     read.Refusal = "not a TundraDraw file";
     return read;

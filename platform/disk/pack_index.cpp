@@ -1,21 +1,57 @@
 #include "platform/disk/pack_index.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "platform/disk/pack_names.h"
 #include "platform/disk/path_resolve.h"
 
 namespace zarpo {
 
 void PackIndex::Add(PackMember member) {
-  if (member.Path.empty() || by_path_.contains(member.Path)) return;
-  AddDirectories(MemberDirectory(member.Path));
+  if (member.Path.empty()) return;
   // A directory made implicit by an earlier member, given later as an entry of its own, is the same
   // directory; a file by the name of a directory already listed is a duplicate like any other.
-  if (by_path_.contains(member.Path)) return;
+  AddDirectories(MemberDirectory(member.Path));
+  if (At(member.Path) != kNone) return;
   Place(std::move(member));
 }
 
+void PackIndex::Reserve(size_t members) {
+  members_.reserve(members);
+  if (members * 2 > slots_.size()) Rehash(std::bit_ceil(members * 2));
+}
+
+// The member at path: its slot is found from the path's hash on, the slots after it in turn. A slot
+// holds the member's index and the high half of its path's hash, which most slots passed are told by.
+size_t PackIndex::At(std::string_view path) const {
+  if (slots_.empty()) return kNone;
+  const size_t mask = slots_.size() - 1;
+  const size_t hash = std::hash<std::string_view>()(path);
+  const auto high = static_cast<uint32_t>(hash >> 32);
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const uint64_t taken = slots_[slot];
+    if (taken == kEmptySlot) return kNone;
+    const auto at = static_cast<uint32_t>(taken);
+    if (static_cast<uint32_t>(taken >> 32) == high && members_[at].Path == path) return at;
+  }
+}
+
+void PackIndex::Rehash(size_t slots) {
+  slots_.assign(slots, kEmptySlot);
+  for (size_t at = 0; at < members_.size(); ++at) TakeSlot(at);
+}
+
+void PackIndex::TakeSlot(size_t at) {
+  const size_t mask = slots_.size() - 1;
+  const size_t hash = std::hash<std::string_view>()(members_[at].Path);
+  size_t slot = hash & mask;
+  while (slots_[slot] != kEmptySlot) slot = (slot + 1) & mask;
+  slots_[slot] = (static_cast<uint64_t>(hash >> 32) << 32) | static_cast<uint32_t>(at);
+}
+
 void PackIndex::AddDirectories(std::string_view path) {
-  if (path.empty() || by_path_.contains(std::string(path))) return;
+  if (path.empty() || At(path) != kNone) return;
   AddDirectories(MemberDirectory(path));
   PackMember directory;
   directory.Path = std::string(path);
@@ -25,9 +61,13 @@ void PackIndex::AddDirectories(std::string_view path) {
 
 void PackIndex::Place(PackMember member) {
   const size_t at = members_.size();
-  by_path_.emplace(member.Path, at);
-  children_[std::string(MemberDirectory(member.Path))].push_back(at);
   members_.push_back(std::move(member));
+  if (members_.size() * 2 > slots_.size()) {
+    Rehash(std::max<size_t>(16, slots_.size() * 2));
+  } else {
+    TakeSlot(at);
+  }
+  children_[std::string(MemberDirectory(members_[at].Path))].push_back(at);
 }
 
 std::vector<const PackMember*> PackIndex::EntriesOf(std::string_view directory) const {
@@ -88,8 +128,8 @@ const PackMember* PackIndex::FindIn(std::string_view directory, std::string_view
   std::string path(directory);
   if (!path.empty()) path += '/';
   path += name;
-  const auto exact = by_path_.find(path);
-  if (exact != by_path_.end()) return &members_[exact->second];
+  const size_t exact = At(path);
+  if (exact != kNone) return &members_[exact];
   const PackMember* best = nullptr;
   for (const PackMember* entry : EntriesOf(directory)) {
     const std::string_view entry_name = MemberBaseName(entry->Path);

@@ -90,6 +90,7 @@ PackOpenResult PackReader::ReadIndex(PackIndex& index) {
 
 PackOpenResult PackReader::ReadZipIndex(ZipDirectory::Result read, PackIndex& index) {
   const std::vector<ZipEntry>& entries = zip_.Entries();
+  index.Reserve(entries.size());
   for (size_t number = 0; number < entries.size(); ++number) {
     const ZipEntry& entry = entries[number];
     if (!entry.IsRegular) continue;  // links, devices and the like are no art

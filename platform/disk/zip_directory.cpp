@@ -45,18 +45,26 @@ bool EndsThePack(const std::vector<uint8_t>& tail, size_t at) {
                      [](uint8_t byte) { return byte == 0x1A || byte == 0; });
 }
 
-// The DOS date and time of an entry, in local time as the pack's maker wrote it.
-int64_t DosSeconds(uint16_t date, uint16_t time) {
-  std::tm parts{};
-  parts.tm_year = (date >> 9) + 80;
-  parts.tm_mon = ((date >> 5) & 15) - 1;
-  parts.tm_mday = date & 31;
-  parts.tm_hour = time >> 11;
-  parts.tm_min = (time >> 5) & 63;
-  parts.tm_sec = (time & 31) * 2;
-  parts.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&parts));
+}  // namespace
+
+// The DOS date and time of an entry, in local time as the pack's maker wrote it. The hours are turned
+// into seconds once each: the C library looks at the time zone's file again at every turning.
+int64_t ZipDirectory::DosSeconds(uint16_t date, uint16_t time) {
+  const uint32_t hour_key = static_cast<uint32_t>(date) << 5 | (time >> 11);
+  auto found = hours_.find(hour_key);
+  if (found == hours_.end()) {
+    std::tm parts{};
+    parts.tm_year = (date >> 9) + 80;
+    parts.tm_mon = ((date >> 5) & 15) - 1;
+    parts.tm_mday = date & 31;
+    parts.tm_hour = time >> 11;
+    parts.tm_isdst = -1;
+    found = hours_.emplace(hour_key, static_cast<int64_t>(std::mktime(&parts))).first;
+  }
+  return found->second + ((time >> 5) & 63) * 60 + (time & 31) * 2;
 }
+
+namespace {
 
 // The kind of entry: a name that ends in "/" is a directory; else what the attributes of the system
 // that made it say (Unix modes, or the DOS directory bit).
@@ -84,6 +92,7 @@ ZipDirectory::Result ZipDirectory::Read(const PackBytes& bytes, size_t limit) {
   if (!FindEnd(bytes)) return Result::NoDirectory;
   directory_.resize(static_cast<size_t>(std::min(directory_size_, kLargestDirectoryBytes)));
   if (!bytes.ReadAt(directory_position_, directory_.size(), directory_.data())) return Result::NoDirectory;
+  entries_.reserve(static_cast<size_t>(std::min<uint64_t>({declared_entries_, limit, directory_.size() / kEntryBytes})));
   size_t at = 0;
   while (at < directory_.size()) {
     if (entries_.size() >= limit) return Result::Cut;

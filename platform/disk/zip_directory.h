@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/disk/pack_bytes.h"
@@ -42,6 +43,7 @@ class ZipDirectory {
  private:
   bool FindEnd(const PackBytes& bytes);
   bool ReadEntry(size_t& at);
+  int64_t DosSeconds(uint16_t date, uint16_t time);
 
   std::vector<ZipEntry> entries_;
   std::vector<uint8_t> directory_;
@@ -49,6 +51,7 @@ class ZipDirectory {
   uint64_t directory_offset_ = 0;    // where the end record says that it lies
   uint64_t directory_size_ = 0;
   uint64_t declared_entries_ = 0;
+  std::unordered_map<uint32_t, int64_t> hours_;  // a DOS date and hour, and its time in seconds
 };
 
 }  // namespace zarpo

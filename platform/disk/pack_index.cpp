@@ -13,7 +13,6 @@ void PackIndex::Add(PackMember member) {
   // A directory made implicit by an earlier member, given later as an entry of its own, is the same
   // directory; a file by the name of a directory already listed is a duplicate like any other.
   AddDirectories(MemberDirectory(member.Path));
-  if (At(member.Path) != kNone) return;
   Place(std::move(member));
 }
 
@@ -42,12 +41,19 @@ void PackIndex::Rehash(size_t slots) {
   for (size_t at = 0; at < members_.size(); ++at) TakeSlot(at);
 }
 
-void PackIndex::TakeSlot(size_t at) {
+// Takes the empty slot for the member at at; false, taking none, when a member by its path is there.
+bool PackIndex::TakeSlot(size_t at) {
   const size_t mask = slots_.size() - 1;
-  const size_t hash = std::hash<std::string_view>()(members_[at].Path);
+  const std::string& path = members_[at].Path;
+  const size_t hash = std::hash<std::string_view>()(path);
+  const auto high = static_cast<uint32_t>(hash >> 32);
   size_t slot = hash & mask;
-  while (slots_[slot] != kEmptySlot) slot = (slot + 1) & mask;
-  slots_[slot] = (static_cast<uint64_t>(hash >> 32) << 32) | static_cast<uint32_t>(at);
+  for (; slots_[slot] != kEmptySlot; slot = (slot + 1) & mask) {
+    const uint64_t taken = slots_[slot];
+    if (static_cast<uint32_t>(taken >> 32) == high && members_[static_cast<uint32_t>(taken)].Path == path) return false;
+  }
+  slots_[slot] = (static_cast<uint64_t>(high) << 32) | static_cast<uint32_t>(at);
+  return true;
 }
 
 void PackIndex::AddDirectories(std::string_view path) {
@@ -59,13 +65,14 @@ void PackIndex::AddDirectories(std::string_view path) {
   Place(std::move(directory));
 }
 
+// The member is placed unless one by its path is there (the first of several with one path counts).
 void PackIndex::Place(PackMember member) {
+  if ((members_.size() + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
   const size_t at = members_.size();
   members_.push_back(std::move(member));
-  if (members_.size() * 2 > slots_.size()) {
-    Rehash(std::max<size_t>(16, slots_.size() * 2));
-  } else {
-    TakeSlot(at);
+  if (!TakeSlot(at)) {
+    members_.pop_back();
+    return;
   }
   children_[std::string(MemberDirectory(members_[at].Path))].push_back(at);
 }
@@ -83,9 +90,13 @@ namespace {
 
 // 262144 as "262,144".
 std::string WithThousands(uint64_t number) {
-  std::string digits = std::to_string(number);
-  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) grouped += ',';
+    grouped += digits[at];
+  }
+  return grouped;
 }
 
 std::string EntriesText(uint64_t count) { return WithThousands(count) + (count == 1 ? " entry" : " entries"); }

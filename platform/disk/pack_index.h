@@ -64,7 +64,7 @@ class PackIndex {
   static constexpr uint64_t kEmptySlot = ~uint64_t{0};
   size_t At(std::string_view path) const;
   void Rehash(size_t slots);
-  void TakeSlot(size_t at);
+  bool TakeSlot(size_t at);
   std::vector<uint64_t> slots_;
   std::unordered_map<std::string, std::vector<size_t>> children_;  // directory path -> member indexes
   PackCut cut_ = PackCut::None;

@@ -92,12 +92,13 @@ class Viewer {
                     bool BlankScreen);
   void TakeSauceRecord();
   void EndFileLook();
+  void EndFileWidth();
   void ShowBlocks();
   // Cell pictures: read whole, then laid onto the screen cell by cell as their bytes would arrive.
   bool ReadShownPicture(CellPictureRead& read);
   void ShowCellPicture(const CellPicture& picture);
   void TakePictureLook(const CellPicture& picture);
-  bool LayCell(const CellPicture& picture, size_t index);
+  bool LayCell(const CellPicture& picture, const std::vector<TrueColour>& colours, size_t index);
   void ReportShortfall(const CellPicture& picture);
   void WriteOrdinaryRun();
   bool WriteOrdinaryBytes();

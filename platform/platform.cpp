@@ -29,7 +29,7 @@ Platform::Platform(Backend& backend, Speaker& speaker) : backend_(backend), spea
 // --- Console -----------------------------------------------------------------------------------
 
 void Platform::SetTextWindow(int left, int top, int right, int bottom) {
-  if (left < 1 || top < 1 || right > kScreenColumns || bottom > screen_.Rows() || left > right ||
+  if (left < 1 || top < 1 || right > screen_.Columns() || bottom > screen_.Rows() || left > right ||
       top > bottom) {
     return;
   }
@@ -86,6 +86,73 @@ void Platform::ConsoleWriteLine(std::string_view bytes) {
   ConsoleWrite(10);
 }
 
+void Platform::ConsoleWriteRows(const Cell* cells, const TrueColour* colours, int width, size_t count) {
+  CursorState& cursor = screen_.Cursor();
+  const int columns = screen_.Columns();
+  const auto cell_at = [width](size_t row, int cell) { return row * static_cast<size_t>(width) + static_cast<size_t>(cell); };
+  const bool whole_screen = window_left_ == 1 && window_top_ == 1 && window_right_ == columns &&
+                            window_bottom_ == screen_.Rows();
+  if (!whole_screen || width < 1 || width > columns || (width == columns && cursor.Column != 1)) {
+    for (size_t row = 0; row < count; ++row) {
+      if (cursor.Column != window_left_) {
+        ConsoleWrite(13);
+        ConsoleWrite(10);
+      }
+      for (int cell = 0; cell < width; ++cell) {
+        ConsoleWriteCell(cells[cell_at(row, cell)], colours != nullptr ? &colours[cell_at(row, cell)] : nullptr);
+      }
+    }
+    return;
+  }
+  // The screen's rows and the fresh rows that scrolling would open below them, as one tall column of
+  // rows: the new rows go from `first` on, the screen keeps the last `rows` of the column and the
+  // history takes the ones above them, in order.
+  if (colours != nullptr) screen_.MakeColourPlane();
+  const bool coloured = screen_.HasTrueColours();
+  const size_t rows = static_cast<size_t>(screen_.Rows());
+  const size_t wide = static_cast<size_t>(columns);
+  const size_t first = static_cast<size_t>(cursor.Row) + (cursor.Column == 1 ? 0 : 1);  // 1-based
+  const bool wraps = width == columns;
+  const size_t cursor_row = first + count - (wraps ? 0 : 1);
+  const size_t tall = std::max(rows, cursor_row);
+  const size_t scrolled = tall - rows;
+  std::vector<Cell> kept(rows * wide);
+  std::vector<TrueColour> kept_colours(coloured ? rows * wide : 0);
+  std::vector<Cell> row_cells(wide);
+  std::vector<TrueColour> row_colours(coloured ? wide : 0);
+  for (size_t at = 1; at <= tall; ++at) {
+    if (at <= rows) {
+      std::copy_n(&screen_.At(1, static_cast<int>(at)), wide, row_cells.begin());
+      if (coloured) std::copy_n(screen_.ColourRow(static_cast<int>(at)), wide, row_colours.begin());
+    } else {
+      std::fill(row_cells.begin(), row_cells.end(), Cell{' ', text_attribute_});
+      std::fill(row_colours.begin(), row_colours.end(), TrueColour{});
+    }
+    if (at >= first && at < first + count) {
+      const size_t from = cell_at(at - first, 0);
+      std::copy_n(cells + from, width, row_cells.begin());
+      if (colours != nullptr) {
+        std::copy_n(colours + from, width, row_colours.begin());
+      } else if (coloured) {
+        std::fill_n(row_colours.begin(), width, TrueColour{});
+      }
+    }
+    if (at <= scrolled) {
+      history_.Append(row_cells.data(), coloured ? row_colours.data() : nullptr);
+      continue;
+    }
+    const auto into = static_cast<std::ptrdiff_t>((at - scrolled - 1) * wide);
+    std::copy(row_cells.begin(), row_cells.end(), kept.begin() + into);
+    if (coloured) std::copy(row_colours.begin(), row_colours.end(), kept_colours.begin() + into);
+  }
+  std::copy(kept.begin(), kept.end(), &screen_.At(1, 1));
+  if (coloured) std::copy(kept_colours.begin(), kept_colours.end(), screen_.ColourRow(1));
+  cursor.Row = static_cast<int>(cursor_row - scrolled);
+  cursor.Column = wraps ? 1 : width + 1;
+  if (count > 0) screen_.SetLastChange({width, static_cast<int>(first + count - 1 - scrolled)});
+  screen_.Touch();
+}
+
 void Platform::AdvanceLine() {
   CursorState& cursor = screen_.Cursor();
   if (cursor.Row < window_bottom_) {
@@ -96,18 +163,21 @@ void Platform::AdvanceLine() {
 }
 
 void Platform::ScrollWindowUp() {
-  if (window_top_ == 1 && window_left_ == 1 && window_right_ == kScreenColumns) history_.Append(&screen_.At(1, 1));
-  if (window_left_ == 1 && window_right_ == kScreenColumns) {
+  const int columns = screen_.Columns();
+  const bool whole_rows = window_left_ == 1 && window_right_ == columns;
+  if (window_top_ == 1 && whole_rows) history_.Append(&screen_.At(1, 1), screen_.ColourRow(1));
+  if (whole_rows) {
     // Whole rows are contiguous: one move of every row but the top one.
+    const size_t moved = static_cast<size_t>(columns) * static_cast<size_t>(window_bottom_ - window_top_);
     Cell* top = &screen_.At(1, window_top_);
-    std::memmove(top, top + kScreenColumns,
-                 sizeof(Cell) * static_cast<size_t>(kScreenColumns * (window_bottom_ - window_top_)));
+    std::memmove(top, top + columns, sizeof(Cell) * moved);
+    if (TrueColour* colours = screen_.ColourRow(window_top_); colours != nullptr) {
+      std::copy_n(colours + columns, moved, colours);
+    }
   } else {
     ScrollPartialWindowUp();
   }
-  for (int column = window_left_; column <= window_right_; ++column) {
-    screen_.Put(column, window_bottom_, ' ', text_attribute_);
-  }
+  std::fill_n(&screen_.At(window_left_, window_bottom_), window_right_ - window_left_ + 1, Cell{' ', text_attribute_});
 }
 
 void Platform::ScrollPartialWindowUp() {
@@ -115,6 +185,10 @@ void Platform::ScrollPartialWindowUp() {
     for (int column = window_left_; column <= window_right_; ++column) {
       screen_.At(column, row) = screen_.At(column, row + 1);
     }
+    TrueColour* colours = screen_.ColourRow(row);
+    if (colours == nullptr) continue;
+    const TrueColour* below = screen_.ColourRow(row + 1);
+    std::copy(below + window_left_ - 1, below + window_right_, colours + window_left_ - 1);
   }
 }
 
@@ -134,13 +208,14 @@ void Platform::ClearToLineEnd() {
 // --- Screen toolkit ----------------------------------------------------------------------------
 
 void Platform::WriteAt(int column, int row, uint8_t attribute, std::string_view text) {
-  // Straight into the screen, as into video memory: a text that runs past column 80 goes on in the
-  // next row; nothing is written past the last cell.
-  if (row < 1 || column < 1 || column > kScreenColumns) return;
+  // Straight into the screen, as into video memory: a text that runs past the last column goes on in
+  // the next row; nothing is written past the last cell.
+  const int columns = screen_.Columns();
+  if (row < 1 || column < 1 || column > columns) return;
   for (const char character : text) {
     if (row > screen_.Rows()) break;
     screen_.Put(column, row, static_cast<uint8_t>(character), attribute);
-    if (++column > kScreenColumns) {
+    if (++column > columns) {
       column = 1;
       ++row;
     }
@@ -166,7 +241,7 @@ void Platform::WriteHighlighted(int column, int row, uint8_t highlight, uint8_t 
 
 void Platform::WriteCentered(int row, uint8_t attribute, std::string_view text) {
   const int length = static_cast<int>(text.size());
-  const int column = length > kScreenColumns ? 1 : (kScreenColumns - length) / 2 + 1;
+  const int column = length > kScreenColumns ? 1 : (kScreenColumns - length) / 2 + 1;  // the usual screen's middle
   WriteAt(column, row, attribute, text);
 }
 
@@ -174,7 +249,7 @@ void Platform::FillArea(int left, int top, int right, int bottom, uint8_t attrib
                         uint8_t character) {
   if (left < 1) left = 1;
   if (top < 1) top = 1;
-  if (right > kScreenColumns) right = kScreenColumns;
+  if (right > screen_.Columns()) right = screen_.Columns();
   if (bottom > screen_.Rows()) bottom = screen_.Rows();
   for (int row = top; row <= bottom; ++row) {
     for (int column = left; column <= right; ++column) screen_.Put(column, row, character, attribute);
@@ -218,8 +293,36 @@ void Platform::ApplyRowCount(int rows) {
   screen_.SetRows(rows);
   window_left_ = 1;
   window_top_ = 1;
-  window_right_ = kScreenColumns;
+  window_right_ = screen_.Columns();
   window_bottom_ = rows;
+}
+
+void Platform::SetScreenColumns(int columns, bool keep_left) {
+  if (columns == screen_.Columns()) return;
+  const ScreenBuffer before = keep_left ? screen_ : ScreenBuffer();
+  screen_.SetColumns(columns);
+  if (keep_left) KeepLeftPart(before);
+  history_.SetColumns(screen_.Columns());
+  rows_back_ = 0;
+  window_left_ = 1;
+  window_top_ = 1;
+  window_right_ = screen_.Columns();
+  window_bottom_ = screen_.Rows();
+}
+
+void Platform::KeepLeftPart(const ScreenBuffer& before) {
+  const int width = std::min(before.Columns(), screen_.Columns());
+  if (before.HasTrueColours()) screen_.MakeColourPlane();
+  for (int row = 1; row <= screen_.Rows(); ++row) {
+    std::copy_n(&before.At(1, row), width, &screen_.At(1, row));
+    if (const TrueColour* colours = before.ColourRow(row); colours != nullptr) {
+      std::copy_n(colours, width, screen_.ColourRow(row));
+    }
+  }
+  CursorState& cursor = screen_.Cursor();
+  cursor = before.Cursor();
+  cursor.Column = std::min(cursor.Column, screen_.Columns());
+  screen_.Touch();
 }
 
 // --- Keyboard ----------------------------------------------------------------------------------

@@ -63,10 +63,22 @@ class Platform {
     return written;
   }
   void ConsoleWriteLine(std::string_view bytes);  // the text, then CR LF
-  // A whole cell at the cursor, its character always a glyph, moving on as a glyph does.
-  void ConsoleWriteCell(const Cell& cell) {
+  // Rows of cells, count rows of width cells one after the other, each from the window's left edge:
+  // the first at the cursor when it stands there, every other after a CR LF (a row as wide as the
+  // window wraps onto the next row's start by itself); colours, when given, are the cells' own true
+  // colours, one for each cell. What ConsoleWriteCell of every cell would leave, but that the rows
+  // that would scroll away go straight to the history.
+  void ConsoleWriteRows(const Cell* cells, const TrueColour* colours, int width, size_t count);
+  // A whole cell at the cursor (with its own true colours, when given), its character always a
+  // glyph, moving on as a glyph does.
+  void ConsoleWriteCell(const Cell& cell, const TrueColour* colour = nullptr) {
     CursorState& cursor = screen_.Cursor();
     screen_.At(cursor.Column, cursor.Row) = cell;
+    if (colour != nullptr || screen_.HasTrueColours()) {
+      screen_.MakeColourPlane();
+      screen_.ColourRow(cursor.Row)[cursor.Column - 1] = colour != nullptr ? *colour : TrueColour{};
+    }
+    screen_.SetLastChange({cursor.Column, cursor.Row});
     if (++cursor.Column > window_right_) {
       cursor.Column = window_left_;
       AdvanceLine();
@@ -104,6 +116,12 @@ class Platform {
   int ScreenRows() const { return screen_.Rows(); }
   void SetCondensedRows();  // 50 rows when the display has them, else 43, else no change
   void SetNormalRows();     // 25 rows
+  int ScreenColumns() const { return screen_.Columns(); }
+  // The screen's width (80, or a wider picture's own, up to kMaxScreenColumns): the whole screen
+  // blank, or with keep_left its cells as far as they fit (the cursor kept on the screen); the text
+  // window all of it and the scroll history cleared for rows of the new width. No change when the
+  // screen has that width already.
+  void SetScreenColumns(int columns, bool keep_left = false);
 
   // --- Keyboard: the console's character reads and the key object's 16-bit codes share one queue.
   bool KeyWaiting();
@@ -169,6 +187,7 @@ class Platform {
            looks_ != presented_looks_;
   }
   void ApplyRowCount(int rows);
+  void KeepLeftPart(const ScreenBuffer& before);
   int64_t ToneStampUs();
 
   Backend& backend_;

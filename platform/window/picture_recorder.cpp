@@ -13,6 +13,7 @@
 #include "platform/message_text.h"
 #include "platform/window/picture_stretch.h"
 #include "platform/window/png_writer.h"
+#include "platform/window/thumbnail.h"
 
 namespace zarpo {
 
@@ -65,12 +66,53 @@ std::vector<std::string> KeptComponents(const std::string& shown_file_name) {
 
 bool IsBlankGlyph(uint8_t character) { return character == ' ' || character == 0 || character == 255; }
 
+// A drawn line of palette indices (the first width bytes of line) as RGB pixels (the 3 * width bytes
+// after them), with the cells that have true colours drawn in their own.
+void DrawLineInRgb(const PictureRows& rows, int source, const VgaFace& face, const RenderPhase& phase,
+                   const Palette16& palette, int cell_width, int width, uint8_t* line) {
+  uint8_t* rgb = line + width;
+  for (int x = 0; x < width; ++x) {
+    const Rgb& colour = palette[line[x] & 15];
+    rgb[3 * x] = colour.Red;
+    rgb[3 * x + 1] = colour.Green;
+    rgb[3 * x + 2] = colour.Blue;
+  }
+  const size_t index = static_cast<size_t>(source / face.Height);
+  const TrueColour* colours = rows.ColourRow(index);
+  if (colours == nullptr) return;
+  const Cell* cells = rows.Row(index);
+  const int glyph_line = source % face.Height;
+  (void)phase;
+  for (int column = 0; column < rows.Columns(); ++column) {
+    const TrueColour* own = TrueColourOf(colours, static_cast<size_t>(column), cells[column]);
+    if (own == nullptr) continue;
+    const uint8_t bits = GlyphOfCell(face, cells[column])[glyph_line];
+    for (int dot = 0; dot < cell_width; ++dot) {
+      const bool lit = dot < kGlyphWidth ? (bits & (0x80 >> dot)) != 0
+                                         : RepeatsEighthDot(cells[column].Character) && (bits & 1) != 0;
+      const uint32_t value = lit ? own->Foreground : own->Background;
+      uint8_t* pixel = rgb + 3 * (column * cell_width + dot);
+      pixel[0] = static_cast<uint8_t>(value >> 16);
+      pixel[1] = static_cast<uint8_t>(value >> 8);
+      pixel[2] = static_cast<uint8_t>(value);
+    }
+  }
+}
+
 }  // namespace
 
-bool IsBlankRow(const Cell* cells) {
-  return std::all_of(cells, cells + kScreenColumns, [](const Cell& cell) {
+bool IsBlankRow(const Cell* cells, int columns) {
+  return std::all_of(cells, cells + columns, [](const Cell& cell) {
     return IsBlankGlyph(cell.Character) && (cell.Attribute & 0x70) == 0;
   });
+}
+
+void PictureRecorder::SetLook(const FileLook& look) {
+  if (look.Font != look_.Font) {
+    file_face_.reset();
+    if (look.Font && look.Font->IsSound()) file_face_ = FaceOfFileFont(*look.Font);
+  }
+  look_ = look;
 }
 
 PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output)
@@ -78,17 +120,31 @@ PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output)
   into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
 }
 
-PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen)
-    : history_(history), screen_(screen) {
-  blank_.fill(Cell{' ', 7});
+PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output, int thumbnail_size)
+    : fonts_(fonts), output_(std::move(output)), into_directory_(false), thumbnail_size_(thumbnail_size) {
+  if (thumbnail_size_ <= 0) into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
+}
+
+PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen, size_t declared_rows)
+    : history_(history), screen_(screen), declared_rows_(declared_rows) {
+  blank_.assign(static_cast<size_t>(screen.Columns()), Cell{' ', 7});
   screen_rows_ = screen.Rows();
-  while (screen_rows_ >= 1 && IsBlankRow(&screen.At(1, screen_rows_))) --screen_rows_;
+  if (declared_rows_ > 0) return;
+  while (screen_rows_ >= 1 && IsBlankRow(&screen.At(1, screen_rows_), screen.Columns())) --screen_rows_;
+}
+
+const TrueColour* PictureRows::ColourRow(size_t index) const {
+  if (index < history_.Size()) return history_.ColourRow(index);
+  const size_t screen_row = index - history_.Size();
+  if (screen_row >= static_cast<size_t>(screen_rows_)) return nullptr;
+  return screen_.ColourRow(static_cast<int>(screen_row) + 1);
 }
 
 const Cell* PictureRows::Row(size_t index) const {
   if (index < history_.Size()) return history_.Row(index);
-  if (screen_rows_ == 0) return blank_.data();
-  return &screen_.At(1, static_cast<int>(index - history_.Size()) + 1);
+  const size_t screen_row = index - history_.Size();
+  if (screen_row >= static_cast<size_t>(screen_rows_)) return blank_.data();
+  return &screen_.At(1, static_cast<int>(screen_row) + 1);
 }
 
 // A line of the stretched picture shows a line of the rows' drawing; the line it showed last is kept,
@@ -102,19 +158,22 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
   const int cell_width = look.LetterSpacing;
   const int drawn_lines = static_cast<int>(rows.Count()) * face.Height;
   IndexedPicture picture;
-  picture.Width = kScreenColumns * cell_width;
+  picture.Width = rows.Columns() * cell_width;
   picture.Height = StretchedLines(drawn_lines, cell_width, look.LegacyAspect);
+  picture.Palette = look.Palette.value_or(kVgaPalette);
+  picture.TrueColour = rows.HasTrueColours();
   auto last = std::make_shared<DrawnLine>();
-  last->Pixels.resize(static_cast<size_t>(picture.Width));
-  picture.FillLine = [&rows, &face, phase, cell_width, drawn_lines, shown_lines = picture.Height,
-                      last](int y, uint8_t* pixels) {
+  last->Pixels.resize(static_cast<size_t>(picture.Width) * (picture.TrueColour ? 4 : 1));
+  picture.FillLine = [&rows, &face, phase, cell_width, drawn_lines, shown_lines = picture.Height, last,
+                      palette = picture.Palette, rgb = picture.TrueColour, width = picture.Width](int y, uint8_t* pixels) {
     const int source = PictureLineOf(y, drawn_lines, shown_lines);
     if (source != last->Source) {
-      DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, source, face, phase, last->Pixels.data(),
+      DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, rows.Columns(), source, face, phase, last->Pixels.data(),
                    cell_width);
+      if (rgb) DrawLineInRgb(rows, source, face, phase, palette, cell_width, width, last->Pixels.data());
       last->Source = source;
     }
-    std::memcpy(pixels, last->Pixels.data(), last->Pixels.size());
+    std::memcpy(pixels, last->Pixels.data() + (rgb ? width : 0), static_cast<size_t>(width) * (rgb ? 3 : 1));
   };
   return picture;
 }
@@ -138,15 +197,20 @@ std::string PictureRecorder::OutputPathFor(const std::string& shown_file_name) {
 
 void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBuffer& screen,
                                     const std::string& shown_file_name, const std::string& program_name) {
+  if (thumbnail_size_ > 0) {
+    KeepThumbnail(history, screen, shown_file_name, program_name);
+    return;
+  }
   if (into_directory_ && pictures_ == 0 && !IsDirectory(output_)) mkdir(output_.c_str(), 0777);
-  const PictureRows rows(history, screen);
-  // A picture that is not written makes no folders.
-  const bool too_tall = history.Taken() > history.Size() || rows.Count() > kMaxPictureRows;
+  const PictureRows rows(history, screen, static_cast<size_t>(std::max(look_.PictureRows, 0)));
+  // A picture that is not written makes no folders. A wider picture keeps as many cells in fewer rows.
+  const size_t tallest = RowsOfWidth(kMaxPictureRows, screen.Columns());
+  const bool too_tall = history.Taken() > history.Size() || rows.Count() > tallest;
   const std::string path = too_tall ? (++pictures_, std::string()) : OutputPathFor(shown_file_name);
   std::string error;
   const auto written = written_from_.find(path);
   if (too_tall) {
-    error = "not written: the picture is taller than " + std::to_string(kMaxPictureRows) + " rows";
+    error = "not written: the picture is taller than " + std::to_string(tallest) + " rows";
   } else if (!path.empty() && written != written_from_.end()) {
     // Two files by one name: the first one's picture stays.
     error = "not written: " + MessageName(path) + " is from " + MessageName(written->second);
@@ -157,18 +221,55 @@ void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBu
   } else {
     RenderPhase phase;
     phase.Ice = look_.Ice;
-    if (!WritePngFile(path, PictureOfRows(rows, fonts_.ForRows(25, look_.CodePage), phase, look_), error)) {
+    if (!WritePngFile(path, PictureOfRows(rows, file_face_ ? *file_face_ : fonts_.ForRows(25, look_.CodePage), phase, look_), error)) {
       error = "cannot write " + MessageName(path) + ": " + error;
     } else {
       error.clear();
     }
   }
   if (!error.empty()) {
-    std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(shown_file_name).c_str(), error.c_str());
-    failed_ = true;
+    Fail(shown_file_name, program_name, error);
   } else {
     written_from_.emplace(path, shown_file_name);
   }
+}
+
+void PictureRecorder::Fail(const std::string& shown_file_name, const std::string& program_name,
+                           const std::string& error) {
+  std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(shown_file_name).c_str(), error.c_str());
+  failed_ = true;
+}
+
+void PictureRecorder::KeepThumbnail(const ScrollHistory& history, const ScreenBuffer& screen,
+                                    const std::string& shown_file_name, const std::string& program_name) {
+  if (++pictures_ > 1) {
+    thumbnail_.reset();
+    Fail(shown_file_name, program_name, "no thumbnail: a thumbnail shows one file only");
+    return;
+  }
+  if (history.Taken() > history.Size()) {
+    Fail(shown_file_name, program_name, "no thumbnail: the top of the picture was not kept");
+    return;
+  }
+  const PictureRows rows(history, screen, static_cast<size_t>(std::max(look_.PictureRows, 0)));
+  const VgaFace& face = fonts_.ForRows(25, look_.CodePage);
+  RenderPhase phase;
+  phase.Ice = look_.Ice;
+  IndexedPicture picture = PictureOfRows(rows, face, phase, look_);
+  const int top_rows = static_cast<int>(std::min(rows.Count(), kThumbnailRows));
+  picture.Height = std::min(picture.Height, StretchedLines(top_rows * face.Height, look_.LetterSpacing,
+                                                           look_.LegacyAspect));
+  thumbnail_ = ThumbnailOf(picture, thumbnail_size_);
+}
+
+bool PictureRecorder::WriteThumbnail(const std::string& program_name) {
+  if (failed_ || !thumbnail_) return false;
+  std::string error;
+  if (WritePngFile(output_, *thumbnail_, error)) return true;
+  std::fprintf(stderr, "%s: cannot write %s: %s\n", program_name.c_str(), MessageName(output_).c_str(),
+               error.c_str());
+  failed_ = true;
+  return false;
 }
 
 }  // namespace zarpo

@@ -114,7 +114,7 @@ class Browser {
   int TakeTypedName();
   bool TypedFileName(uint8_t c);  // true when a name was chosen
   bool HeapHolds(size_t bytes) const { return platform_.LargestFreeBlock() >= bytes; }
-  size_t ScreenBytes() const { return static_cast<size_t>(kit_.KitRows) * kScreenColumns * 2; }
+  size_t ScreenBytes() const { return static_cast<size_t>(kit_.KitRows) * static_cast<size_t>(platform_.Screen().Columns()) * 2; }
   // A copy of the whole screen held in the memory budget: false, and no copy, when it does not fit.
   bool HoldScreenCopy(std::vector<Cell>& copy);
   void ReleaseScreenCopy(std::vector<Cell>& copy);

@@ -42,7 +42,8 @@ struct DisplayState {
   uint16_t Result = 0;
 
   uint8_t PenForeground = 7, PenBackground = 0, PenBold = 0, PenBlink = 0;
-  uint8_t SavedColumn = 1, SavedRow = 1;
+  uint16_t SavedColumn = 1;  // up to the widest screen's last column
+  uint8_t SavedRow = 1;
 
   int SequenceStart = 0;
   int SequenceKind = 0;

@@ -53,6 +53,15 @@ std::optional<bool> AsksForLegacyAspect(const SauceRecord& record) {
   }
 }
 
+std::optional<int> AsksForColumns(const SauceRecord& record) {
+  if (record.DataType != kCharacterData || record.FileType < kFirstFlaggedType || record.FileType > kLastFlaggedType) {
+    return std::nullopt;
+  }
+  const int width = record.TypeInfo[0];
+  if (width <= kScreenColumns || width > kMaxScreenColumns) return std::nullopt;
+  return width;
+}
+
 std::optional<int> CodePageOfFontName(std::string_view name) {
   for (const std::string_view family : kPcFontFamilies) {
     if (!name.starts_with(family)) continue;
@@ -97,6 +106,11 @@ LookDecision DecideFileLook(const LookChoices& choices, const std::optional<Sauc
   }
   if (decision.Font != LookReason::Default) {
     decision.Look.CodePage = CodePageOfFontName(decision.FontName).value_or(437);
+  }
+
+  if (const auto columns = record ? AsksForColumns(*record) : std::nullopt) {
+    decision.Columns = choices.UsualColumns ? kScreenColumns : *columns;
+    decision.ColumnsReason = choices.UsualColumns ? LookReason::Option : LookReason::Record;
   }
   return decision;
 }

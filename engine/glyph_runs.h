@@ -3,6 +3,7 @@
 // are ordinary, and the cells written for them in the pen's attribute, the cells after the run left
 // as they are.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -62,21 +63,20 @@ class GlyphRuns {
 #endif
   }
 
-  // Writes the cell into a row's cells from the column to the row's end; row_cells[0] is column 1.
-  // The same stores whatever the column, so that no branch depends on it.
-  static void FillRowFrom(Cell* row_cells, int column, Cell cell) {
+  // Writes the cell into a row's cells from the column to the row's end (columns cells); row_cells[0]
+  // is column 1. The same stores whatever the column, so that no branch depends on it.
+  static void FillRowFrom(Cell* row_cells, int column, int columns, Cell cell) {
+    int first = 0;
 #if defined(__SSE2__)
-    static_assert(kScreenColumns % 8 == 0, "a row is whole runs of 8 cells");
     const __m128i pattern = _mm_set1_epi16(static_cast<short>(cell.Character | (cell.Attribute << 8)));
     const __m128i before = _mm_set1_epi16(static_cast<short>(column - 1));
-    __m128i columns = _mm_setr_epi16(1, 2, 3, 4, 5, 6, 7, 8);
-    for (int first = 0; first < kScreenColumns; first += 8) {
-      Blend(row_cells + first, pattern, _mm_cmpgt_epi16(columns, before));
-      columns = _mm_add_epi16(columns, _mm_set1_epi16(8));
+    __m128i numbers = _mm_setr_epi16(1, 2, 3, 4, 5, 6, 7, 8);
+    for (; first + 8 <= columns; first += 8) {
+      Blend(row_cells + first, pattern, _mm_cmpgt_epi16(numbers, before));
+      numbers = _mm_add_epi16(numbers, _mm_set1_epi16(8));
     }
-#else
-    for (int i = column - 1; i < kScreenColumns; ++i) row_cells[i] = cell;
 #endif
+    for (int i = std::max(first, column - 1); i < columns; ++i) row_cells[i] = cell;
   }
 
  private:

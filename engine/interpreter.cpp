@@ -146,7 +146,7 @@ void Viewer::CarryOutSequence() {
       SelectGraphicRendition();
       break;
     case 's':
-      s.SavedColumn = static_cast<uint8_t>(platform_.CursorColumn());
+      s.SavedColumn = static_cast<uint16_t>(platform_.CursorColumn());
       s.SavedRow = static_cast<uint8_t>(platform_.CursorRow());
       break;
     case 'u':
@@ -193,7 +193,7 @@ void Viewer::MoveCursorBy(char direction) {
       platform_.MoveCursor(column, row + count < platform_.ScreenRows() ? row + count : platform_.ScreenRows());
       break;
     case 'C':
-      platform_.MoveCursor(column + count < kScreenColumns ? column + count : kScreenColumns, row);
+      platform_.MoveCursor(column + count < platform_.ScreenColumns() ? column + count : platform_.ScreenColumns(), row);
       break;
     default:
       platform_.MoveCursor(count < column ? column - count : 1, row);

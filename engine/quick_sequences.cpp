@@ -52,7 +52,7 @@ QuickSequence MoveBy(std::string_view text, int row_step, int column_step) {
 }
 
 // H, f: to a place on the screen, or nowhere.
-QuickSequence PositionAt(std::string_view text) {
+QuickSequence PositionAt(std::string_view text, int columns) {
   int row = 0, column = 0;
   const size_t separator = text.find(';');
   if (separator == std::string_view::npos) {
@@ -65,7 +65,7 @@ QuickSequence PositionAt(std::string_view text) {
     if (row == 0) row = 1;
   }
   QuickSequence sequence = Only(Extra::None);
-  if (row < 1 || column < 1 || column > kScreenColumns) return sequence;  // beside the screen: no move
+  if (row < 1 || column < 1 || column > columns) return sequence;  // beside the screen: no move
   sequence.RowKeep = 0;
   sequence.ColumnKeep = 0;
   sequence.RowAdd = static_cast<int16_t>(row);
@@ -75,7 +75,7 @@ QuickSequence PositionAt(std::string_view text) {
 }
 
 // What the interpreter does with ESC "[" text final, for the final characters read here.
-QuickSequence Decode(std::string_view text, uint8_t final_character) {
+QuickSequence Decode(std::string_view text, uint8_t final_character, int columns) {
   switch (final_character) {
     case 'm':
       return Rendition(text);
@@ -93,7 +93,7 @@ QuickSequence Decode(std::string_view text, uint8_t final_character) {
       return MoveBy(text, 0, -1);
     case 'H':
     case 'f':
-      return PositionAt(text);
+      return PositionAt(text, columns);
     case 'J':
       return Only(text == "2" ? Extra::ClearScreen : Extra::None);
     case 'K':
@@ -110,15 +110,18 @@ QuickSequence Decode(std::string_view text, uint8_t final_character) {
 
 }  // namespace
 
-void QuickSequences::Prepare() {
-  if (!entries_) entries_ = std::make_unique<Entry[]>(size_t{1} << kEntryBits);
+void QuickSequences::Prepare(int columns) {
+  // A position beside the screen is no move: what a sequence does depends on the screen's width too.
+  if (entries_ && columns == columns_) return;
+  entries_ = std::make_unique<Entry[]>(size_t{1} << kEntryBits);
+  columns_ = columns;
 }
 
 void QuickSequences::Learn(Entry& entry, const uint8_t* bytes, int length, uint64_t low, uint64_t high) {
   entry.Low = low;
   entry.High = high;
   const std::string_view text(reinterpret_cast<const char*>(bytes + 1), static_cast<size_t>(length - 2));
-  entry.Sequence = Decode(text, bytes[length - 1]);
+  entry.Sequence = Decode(text, bytes[length - 1], columns_);
   entry.Sequence.Length = static_cast<uint8_t>(length);
 }
 

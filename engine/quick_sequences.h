@@ -47,8 +47,8 @@ class QuickSequences {
   // How many bytes after the "[" must be readable.
   static constexpr int kReadBytes = 16;
 
-  // Makes the table of sequences seen; before the first Find.
-  void Prepare();
+  // Makes the table of sequences seen for a screen this wide; before the first Find.
+  void Prepare(int columns);
 
   // The sequence whose "[" is at bytes[0] (the ESC before it); bytes[0..kReadBytes) must be readable,
   // and the bytes after the block must not be digits or ";" (the block is followed by a 0).
@@ -107,9 +107,10 @@ class QuickSequences {
     return static_cast<size_t>(mixed >> (64 - kEntryBits));
   }
   // Works out a sequence not in its entry yet by the interpreter's rules, and keeps it there.
-  static void Learn(Entry& entry, const uint8_t* bytes, int length, uint64_t low, uint64_t high);
+  void Learn(Entry& entry, const uint8_t* bytes, int length, uint64_t low, uint64_t high);
 
   std::unique_ptr<Entry[]> entries_;
+  int columns_ = 0;
 };
 
 }  // namespace zarpo

@@ -50,7 +50,7 @@ void Viewer::ClassifyBytes() {
   ends_music_.fill(false);
   for (const uint8_t ending : {14, int{kEscape}, 26, 249, 250, 96}) ends_music_[ending] = true;
   ends_music_[state_.EscTranslate] = true;
-  quick_sequences_.Prepare();
+  quick_sequences_.Prepare(platform_.ScreenColumns());
 }
 
 // What reading the sequence of the ESC at `escape` does when it runs on past the block: the file is
@@ -76,8 +76,9 @@ bool Viewer::WriteOrdinaryBytes() {
   DisplayState& s = state_;
   ScreenBuffer& screen = platform_.Screen();
   const int rows = screen.Rows();
+  const int columns = screen.Columns();
   // The display's window is the whole screen; in any other the steps do it all.
-  if (platform_.WindowLeft() != 1 || platform_.WindowTop() != 1 || platform_.WindowRight() != kScreenColumns ||
+  if (platform_.WindowLeft() != 1 || platform_.WindowTop() != 1 || platform_.WindowRight() != columns ||
       platform_.WindowBottom() != rows) {
     return false;
   }
@@ -87,12 +88,12 @@ bool Viewer::WriteOrdinaryBytes() {
   const ByteClass* const classes = byte_class_.data();
   int column = cursor.Column;
   int row = cursor.Row;
-  Cell* row_cells = cells + (row - 1) * kScreenColumns - 1;  // indexed by column
+  Cell* row_cells = cells + (row - 1) * columns - 1;  // indexed by column
   uint8_t pen = Pen{s.PenForeground, s.PenBackground, s.PenBold, s.PenBlink}.Attribute();
   uint8_t attribute = platform_.TextAttribute();  // what the console writes in
   int saved_column = s.SavedColumn;
   int saved_row = s.SavedRow;
-  bool saved_on_screen = saved_column >= 1 && saved_column <= kScreenColumns && saved_row >= 1 && saved_row <= rows;
+  bool saved_on_screen = saved_column >= 1 && saved_column <= columns && saved_row >= 1 && saved_row <= rows;
   const auto hand_over = [&] {
     cursor.Column = column;
     cursor.Row = row;
@@ -101,7 +102,7 @@ bool Viewer::WriteOrdinaryBytes() {
   const auto take_back = [&] {
     column = cursor.Column;
     row = cursor.Row;
-    row_cells = cells + (row - 1) * kScreenColumns - 1;
+    row_cells = cells + (row - 1) * columns - 1;
     attribute = platform_.TextAttribute();
   };
   const uint8_t* const start = &s.BlockBuffer[static_cast<size_t>(s.Position) + 1];
@@ -111,7 +112,7 @@ bool Viewer::WriteOrdinaryBytes() {
   const auto write_back = [&] {
     if (next == start) return;
     s.Position += static_cast<int>(next - start);
-    s.SavedColumn = static_cast<uint8_t>(saved_column);
+    s.SavedColumn = static_cast<uint16_t>(saved_column);
     s.SavedRow = static_cast<uint8_t>(saved_row);
     hand_over();
     const Pen taken = Pen::OfAttribute(pen);
@@ -130,22 +131,22 @@ bool Viewer::WriteOrdinaryBytes() {
       ++next;
       // A short run goes byte by byte; a longer one 16 bytes at a time, to the end of the block or the
       // row at most.
-      if (column < kScreenColumns && next < end && classes[*next] == ByteClass::Glyph) {
+      if (column < columns && next < end && classes[*next] == ByteClass::Glyph) {
         int short_run = 1;
         do {
           row_cells[++column] = Cell{*next++, attribute};
-        } while (++short_run < kShortRun && column < kScreenColumns && next < end && classes[*next] == ByteClass::Glyph);
-        while (column < kScreenColumns && next < end && classes[*next] == ByteClass::Glyph &&
+        } while (++short_run < kShortRun && column < columns && next < end && classes[*next] == ByteClass::Glyph);
+        while (column < columns && next < end && classes[*next] == ByteClass::Glyph &&
                row_cells + column + 1 + GlyphRuns::kWidth <= cells_end) {
           const int count =
-              std::min({glyph_runs_.LeadingGlyphs(next), kScreenColumns - column, static_cast<int>(end - next)});
+              std::min({glyph_runs_.LeadingGlyphs(next), columns - column, static_cast<int>(end - next)});
           GlyphRuns::Store(row_cells + column + 1, next, count, attribute);
           next += count;
           column += count;
           if (count < GlyphRuns::kWidth) break;
         }
       }
-      if (++column > kScreenColumns) {
+      if (++column > columns) {
         // On to the next row, scrolling at the bottom as the console does.
         column = 1;
         hand_over();
@@ -185,7 +186,7 @@ bool Viewer::WriteOrdinaryBytes() {
           platform_.ConsoleWrite(7);
           break;
         case Extra::ClearLine:
-          GlyphRuns::FillRowFrom(row_cells + 1, column, Cell{' ', attribute});
+          GlyphRuns::FillRowFrom(row_cells + 1, column, columns, Cell{' ', attribute});
           break;
         case Extra::ClearScreen:
           hand_over();
@@ -206,11 +207,11 @@ bool Viewer::WriteOrdinaryBytes() {
     column += (saved_column - column) & restore;
     row += (saved_row - row) & restore;
     const int moved_row = std::clamp(row * sequence.RowKeep + sequence.RowAdd, 1, rows);
-    const int moved_column = std::clamp(column * sequence.ColumnKeep + sequence.ColumnAdd, 1, kScreenColumns);
+    const int moved_column = std::clamp(column * sequence.ColumnKeep + sequence.ColumnAdd, 1, columns);
     const bool stay = sequence.StayBelowRow > rows;
     row = stay ? row : moved_row;
     column = stay ? column : moved_column;
-    row_cells = cells + (row - 1) * kScreenColumns - 1;
+    row_cells = cells + (row - 1) * columns - 1;
     next += 1 + sequence.Length;
   }
   write_back();

@@ -37,6 +37,7 @@ uint16_t Viewer::ViewAnsiFile(const std::string& DirectoryPrefix, const std::str
   if (display_shown_) display_shown_();
   CloseDisplay();
   EndFileLook();
+  EndFileWidth();
   if (picture) ReportShortfall(picture->Picture);
   if (PromptAfterView) {
     FileActionMenu(platform_, state_);
@@ -116,8 +117,14 @@ void Viewer::TakeSauceRecord() {
   const std::optional<SauceRecord>& record = record_;
   if (record) state_.ShownFile.EndAt(record->Start);
   format_ = DecideFormatOfFile(format_choice_, state_.ShownFile, record, state_.ShownFileName);
-  file_look_ = DecideFileLook(look_choices_, record).Look;
+  const LookDecision decision = DecideFileLook(look_choices_, record);
+  file_look_ = decision.Look;
   platform_.Display().SetFileLook(file_look_);
+  // A wider picture gets a screen of its width, with the display's window all of it.
+  if (decision.Columns != platform_.ScreenColumns()) {
+    platform_.SetScreenColumns(decision.Columns);
+    platform_.SetTextWindow(1, 1, platform_.ScreenColumns(), state_.DisplayRows);
+  }
   state_.LineFeed = ChooseLineFeedRule(line_feed_choice_, state_.ShownFile);
 }
 
@@ -130,6 +137,14 @@ void Viewer::EndFileLook() {
   platform_.PresentNow();  // what the file left is shown in its look first
   file_look_ = usual;
   platform_.Display().SetFileLook(file_look_);
+}
+
+// A picture wider than the screen's usual 80 columns had a screen of its own width; what comes after
+// its display is drawn on the usual screen again, which keeps what fits of the picture.
+void Viewer::EndFileWidth() {
+  if (platform_.ScreenColumns() == kScreenColumns) return;
+  platform_.PresentNow();
+  platform_.SetScreenColumns(kScreenColumns, true);
 }
 
 void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string& FileName,
@@ -145,7 +160,7 @@ void Viewer::SetUpDisplay(const std::string& DirectoryPrefix, const std::string&
   state_.EscTranslate = EscTranslate;
   state_.Result = 0;
   state_.DisplayRows = static_cast<uint8_t>(platform_.ScreenRows());
-  platform_.SetTextWindow(1, 1, kScreenColumns, state_.DisplayRows);
+  platform_.SetTextWindow(1, 1, platform_.ScreenColumns(), state_.DisplayRows);
   platform_.SetForeground(7);
   platform_.SetBackground(0);
   if (BlankScreen) platform_.ClearWindow();

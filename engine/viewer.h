@@ -92,6 +92,7 @@ class Viewer {
                     bool BlankScreen);
   void TakeSauceRecord();
   void EndFileLook();
+  void EndFileWidth();
   void ShowBlocks();
   // Cell pictures: read whole, then laid onto the screen cell by cell as their bytes would arrive.
   bool ReadShownPicture(CellPictureRead& read);

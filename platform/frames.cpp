@@ -24,7 +24,7 @@ void DrawFrameOn(ScreenBuffer& screen, int left, int top, int right, int bottom,
                  const FrameCharacters& frame) {
   if (left >= right || top >= bottom) return;
   const auto put = [&](int column, int row, uint8_t character) {
-    if (column >= 1 && column <= kScreenColumns && row >= 1 && row <= screen.Rows()) {
+    if (column >= 1 && column <= screen.Columns() && row >= 1 && row <= screen.Rows()) {
       screen.Put(column, row, character, attribute);
     }
   };

@@ -29,7 +29,7 @@ Platform::Platform(Backend& backend, Speaker& speaker) : backend_(backend), spea
 // --- Console -----------------------------------------------------------------------------------
 
 void Platform::SetTextWindow(int left, int top, int right, int bottom) {
-  if (left < 1 || top < 1 || right > kScreenColumns || bottom > screen_.Rows() || left > right ||
+  if (left < 1 || top < 1 || right > screen_.Columns() || bottom > screen_.Rows() || left > right ||
       top > bottom) {
     return;
   }
@@ -96,18 +96,21 @@ void Platform::AdvanceLine() {
 }
 
 void Platform::ScrollWindowUp() {
-  if (window_top_ == 1 && window_left_ == 1 && window_right_ == kScreenColumns) history_.Append(&screen_.At(1, 1));
-  if (window_left_ == 1 && window_right_ == kScreenColumns) {
+  const int columns = screen_.Columns();
+  const bool whole_rows = window_left_ == 1 && window_right_ == columns;
+  if (window_top_ == 1 && whole_rows) history_.Append(&screen_.At(1, 1), screen_.ColourRow(1));
+  if (whole_rows) {
     // Whole rows are contiguous: one move of every row but the top one.
+    const size_t moved = static_cast<size_t>(columns) * static_cast<size_t>(window_bottom_ - window_top_);
     Cell* top = &screen_.At(1, window_top_);
-    std::memmove(top, top + kScreenColumns,
-                 sizeof(Cell) * static_cast<size_t>(kScreenColumns * (window_bottom_ - window_top_)));
+    std::memmove(top, top + columns, sizeof(Cell) * moved);
+    if (TrueColour* colours = screen_.ColourRow(window_top_); colours != nullptr) {
+      std::copy_n(colours + columns, moved, colours);
+    }
   } else {
     ScrollPartialWindowUp();
   }
-  for (int column = window_left_; column <= window_right_; ++column) {
-    screen_.Put(column, window_bottom_, ' ', text_attribute_);
-  }
+  std::fill_n(&screen_.At(window_left_, window_bottom_), window_right_ - window_left_ + 1, Cell{' ', text_attribute_});
 }
 
 void Platform::ScrollPartialWindowUp() {
@@ -115,6 +118,10 @@ void Platform::ScrollPartialWindowUp() {
     for (int column = window_left_; column <= window_right_; ++column) {
       screen_.At(column, row) = screen_.At(column, row + 1);
     }
+    TrueColour* colours = screen_.ColourRow(row);
+    if (colours == nullptr) continue;
+    const TrueColour* below = screen_.ColourRow(row + 1);
+    std::copy(below + window_left_ - 1, below + window_right_, colours + window_left_ - 1);
   }
 }
 
@@ -134,13 +141,14 @@ void Platform::ClearToLineEnd() {
 // --- Screen toolkit ----------------------------------------------------------------------------
 
 void Platform::WriteAt(int column, int row, uint8_t attribute, std::string_view text) {
-  // Straight into the screen, as into video memory: a text that runs past column 80 goes on in the
-  // next row; nothing is written past the last cell.
-  if (row < 1 || column < 1 || column > kScreenColumns) return;
+  // Straight into the screen, as into video memory: a text that runs past the last column goes on in
+  // the next row; nothing is written past the last cell.
+  const int columns = screen_.Columns();
+  if (row < 1 || column < 1 || column > columns) return;
   for (const char character : text) {
     if (row > screen_.Rows()) break;
     screen_.Put(column, row, static_cast<uint8_t>(character), attribute);
-    if (++column > kScreenColumns) {
+    if (++column > columns) {
       column = 1;
       ++row;
     }
@@ -166,7 +174,7 @@ void Platform::WriteHighlighted(int column, int row, uint8_t highlight, uint8_t 
 
 void Platform::WriteCentered(int row, uint8_t attribute, std::string_view text) {
   const int length = static_cast<int>(text.size());
-  const int column = length > kScreenColumns ? 1 : (kScreenColumns - length) / 2 + 1;
+  const int column = length > kScreenColumns ? 1 : (kScreenColumns - length) / 2 + 1;  // the usual screen's middle
   WriteAt(column, row, attribute, text);
 }
 
@@ -174,7 +182,7 @@ void Platform::FillArea(int left, int top, int right, int bottom, uint8_t attrib
                         uint8_t character) {
   if (left < 1) left = 1;
   if (top < 1) top = 1;
-  if (right > kScreenColumns) right = kScreenColumns;
+  if (right > screen_.Columns()) right = screen_.Columns();
   if (bottom > screen_.Rows()) bottom = screen_.Rows();
   for (int row = top; row <= bottom; ++row) {
     for (int column = left; column <= right; ++column) screen_.Put(column, row, character, attribute);
@@ -218,8 +226,36 @@ void Platform::ApplyRowCount(int rows) {
   screen_.SetRows(rows);
   window_left_ = 1;
   window_top_ = 1;
-  window_right_ = kScreenColumns;
+  window_right_ = screen_.Columns();
   window_bottom_ = rows;
+}
+
+void Platform::SetScreenColumns(int columns, bool keep_left) {
+  if (columns == screen_.Columns()) return;
+  const ScreenBuffer before = keep_left ? screen_ : ScreenBuffer();
+  screen_.SetColumns(columns);
+  if (keep_left) KeepLeftPart(before);
+  history_.SetColumns(screen_.Columns());
+  rows_back_ = 0;
+  window_left_ = 1;
+  window_top_ = 1;
+  window_right_ = screen_.Columns();
+  window_bottom_ = screen_.Rows();
+}
+
+void Platform::KeepLeftPart(const ScreenBuffer& before) {
+  const int width = std::min(before.Columns(), screen_.Columns());
+  if (before.HasTrueColours()) screen_.MakeColourPlane();
+  for (int row = 1; row <= screen_.Rows(); ++row) {
+    std::copy_n(&before.At(1, row), width, &screen_.At(1, row));
+    if (const TrueColour* colours = before.ColourRow(row); colours != nullptr) {
+      std::copy_n(colours, width, screen_.ColourRow(row));
+    }
+  }
+  CursorState& cursor = screen_.Cursor();
+  cursor = before.Cursor();
+  cursor.Column = std::min(cursor.Column, screen_.Columns());
+  screen_.Touch();
 }
 
 // --- Keyboard ----------------------------------------------------------------------------------

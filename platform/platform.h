@@ -104,6 +104,12 @@ class Platform {
   int ScreenRows() const { return screen_.Rows(); }
   void SetCondensedRows();  // 50 rows when the display has them, else 43, else no change
   void SetNormalRows();     // 25 rows
+  int ScreenColumns() const { return screen_.Columns(); }
+  // The screen's width (80, or a wider picture's own, up to kMaxScreenColumns): the whole screen
+  // blank, or with keep_left its cells as far as they fit (the cursor kept on the screen); the text
+  // window all of it and the scroll history cleared for rows of the new width. No change when the
+  // screen has that width already.
+  void SetScreenColumns(int columns, bool keep_left = false);
 
   // --- Keyboard: the console's character reads and the key object's 16-bit codes share one queue.
   bool KeyWaiting();
@@ -169,6 +175,7 @@ class Platform {
            looks_ != presented_looks_;
   }
   void ApplyRowCount(int rows);
+  void KeepLeftPart(const ScreenBuffer& before);
   int64_t ToneStampUs();
 
   Backend& backend_;

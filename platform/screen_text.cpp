@@ -6,7 +6,7 @@ namespace zarpo {
 
 std::string ScreenRowText(const ScreenBuffer& screen, int row) {
   std::string text;
-  for (int column = 1; column <= kScreenColumns; ++column) {
+  for (int column = 1; column <= screen.Columns(); ++column) {
     AppendUtf8(text, GlyphOf(screen.At(column, row).Character));
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -15,7 +15,7 @@ std::string ScreenRowText(const ScreenBuffer& screen, int row) {
 
 std::string ScreenRowBytes(const ScreenBuffer& screen, int row) {
   std::string bytes;
-  for (int column = 1; column <= kScreenColumns; ++column) {
+  for (int column = 1; column <= screen.Columns(); ++column) {
     bytes += static_cast<char>(screen.At(column, row).Character);
   }
   return bytes;

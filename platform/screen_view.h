@@ -20,8 +20,15 @@ class ScreenView {
   ScreenView(const ScreenBuffer& screen, const ScrollHistory& history, size_t rows_back);
 
   int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
   const Cell* Row(int row) const { return row_cells_[static_cast<size_t>(row - 1)]; }
   const Cell& At(int column, int row) const { return Row(row)[column - 1]; }
+  // The true colours of a row's cells, nullptr for a row without any.
+  const TrueColour* ColourRow(int row) const { return row_colours_[static_cast<size_t>(row - 1)]; }
+  // A cell's true colours, when it has them.
+  const TrueColour* ColoursOfCell(int column, int row) const {
+    return TrueColourOf(ColourRow(row), static_cast<size_t>(column - 1), At(column, row));
+  }
   // The screen's cursor where it is on the bottom row or the view is not scrolled back; else hidden.
   const CursorState& Cursor() const { return cursor_; }
   size_t RowsBack() const { return rows_back_; }
@@ -38,8 +45,10 @@ class ScreenView {
 
  private:
   std::array<const Cell*, kMaxScreenRows> row_cells_{};
+  std::array<const TrueColour*, kMaxScreenRows> row_colours_{};
   const ScreenBuffer* live_ = nullptr;
   int rows_ = 0;
+  int columns_ = kScreenColumns;
   CursorState cursor_{};
   size_t rows_back_ = 0;
 };

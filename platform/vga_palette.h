@@ -10,7 +10,11 @@ struct Rgb {
   uint8_t Red;
   uint8_t Green;
   uint8_t Blue;
+  bool operator==(const Rgb&) const = default;
 };
+
+// The 16 colours a screen's attributes show.
+using Palette16 = std::array<Rgb, 16>;
 
 // Indexed by PC colour: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey,
 // then the bright colours 8-15 (dark grey ... white).

@@ -127,7 +127,7 @@ CursorRecord WindowToolkit::ReadCursor() const {
 }
 
 void WindowToolkit::PlaceCursor(int column, int row) {
-  if (column < 1 || column > kScreenColumns || row < 1 || row > platform_.Screen().Rows()) return;
+  if (column < 1 || column > platform_.Screen().Columns() || row < 1 || row > platform_.Screen().Rows()) return;
   CursorState& cursor = platform_.Screen().Cursor();
   cursor.Column = column;
   cursor.Row = row;
@@ -219,7 +219,7 @@ void WindowToolkit::DrawField(int column, int row, int width, const std::string&
 
 std::string WindowToolkit::EditUpperLine(int column, int row, int width, std::string_view initial) {
   if (width < 1) width = 1;
-  if (column + width - 1 > kScreenColumns) width = kScreenColumns - column + 1;
+  if (column + width - 1 > platform_.Screen().Columns()) width = platform_.Screen().Columns() - column + 1;
   std::string text;
   for (const char character : initial) text += static_cast<char>(UpperCased(static_cast<uint8_t>(character)));
   // Typing keeps to the field's width; a longer starting text is kept whole.

@@ -100,7 +100,7 @@ class WindowToolkit {
   std::optional<uint8_t> CodeOfMotion(int columns, int rows) const;
   uint8_t TakeButton(uint16_t button, uint8_t code);
   void DrawField(int column, int row, int width, const std::string& text, size_t caret, size_t& view);
-  size_t ScreenCells() const { return static_cast<size_t>(KitRows) * kScreenColumns; }
+  size_t ScreenCells() const { return static_cast<size_t>(KitRows) * static_cast<size_t>(platform_.Screen().Columns()); }
   void CheckSlot(int slot);
 
   struct Snapshot {

@@ -73,7 +73,7 @@ TEST(LongOptions, HelpHasOneAlignedLinePerOptionAndTheUsageScreenLosesItsNote) {
   const Arguments names = {"--help",   "--version",        "--palette=vga|ansi", "--ice",
                            "--blink",  "--line-feed=pc|newline|auto", "--format=NAME", "--info", "--window",
                            "--scale=1-8", "--letter-spacing=8|9", "--aspect=square|dos", "--font=NAME",
-                           "--png=OUT"};
+                           "--columns=80|auto", "--png=OUT"};
   ASSERT_EQ(lines.size(), names.size()) << help;
   const size_t text_column = lines[0].find_first_not_of(' ', 2 + names[0].size());
   for (size_t i = 0; i < names.size(); ++i) {

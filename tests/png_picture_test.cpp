@@ -182,7 +182,7 @@ TEST(PictureRows, ScrolledRowsThenTheScreenDownToItsLastRowThatIsNotBlank) {
   platform.FillArea(1, 1, 80, 25, 0x07, ' ');
   const PictureRows blank(platform.History(), platform.Screen());
   ASSERT_EQ(blank.Count(), 1u) << "a blank picture is one blank row";
-  EXPECT_TRUE(IsBlankRow(blank.Row(0)));
+  EXPECT_TRUE(IsBlankRow(blank.Row(0), kScreenColumns));
 }
 
 TEST(ScrollHistory, KeepsTheNewestRowsUpToItsLimitAcrossBlocks) {

@@ -309,10 +309,14 @@ int TerminalBackend::MaxRows() { return active_ ? LINES : kMaxScreenRows; }
 
 bool TerminalBackend::HasColour() { return look_.Mode != ColourMode::Monochrome; }
 
-// The terminal draws with the user's font in its own cells: of a file's look only the iCE choice counts.
+// The terminal draws with the user's font in its own cells: of a file's look only the iCE choice and
+// the palette count.
 void TerminalBackend::SetFileLook(const FileLook& look) {
-  if (look.Ice == look_.Ice) return;
-  look_.Ice = look.Ice;
+  TerminalLook taken = look_;
+  taken.Ice = look.Ice;
+  taken.PaletteColours = PaletteColoursFor(look.Palette, look_.Mode);
+  if (taken == look_) return;
+  look_ = taken;
   look_changed_ = true;
 }
 

@@ -47,11 +47,14 @@ enum class ColourMode {
 ColourMode ChooseColourMode(int terminal_colours, const char* colorterm, const char* no_color,
                             PaletteChoice choice);
 
-// How the cells' attributes look: the colour mode, and whether the blink bit is a bright background
-// (iCE colours) or blinks.
+// How the cells' attributes look: the colour mode, whether the blink bit is a bright background
+// (iCE colours) or blinks, and the terminal colours of a file's own palette (where the mode can show
+// it: truecolor exactly, 256 colours as the nearest entries).
 struct TerminalLook {
   ColourMode Mode = ColourMode::Ansi16;
   bool Ice = false;
+  std::optional<std::array<int, 16>> PaletteColours = std::nullopt;
+  bool operator==(const TerminalLook&) const = default;
 };
 
 // A terminal colour: an index into the terminal's palette (0-255), or kRgbColour plus 0xRRGGBB.
@@ -82,6 +85,16 @@ struct TerminalStyle {
 // bright as bold, foreground 1 underlined, light background reversed. With only 8 colours, bright
 // foregrounds are shown as bold and bright backgrounds as their dark colour.
 TerminalStyle StyleOfAttribute(uint8_t attribute, const TerminalLook& look);
+// The look of a cell in its own 24-bit colours: exact in truecolor, the nearest of 256 colours, else
+// the nearest PC colours as an attribute would show them.
+TerminalStyle StyleOfTrueColour(const TrueColour& colours, const TerminalLook& look);
+
+// A 24-bit colour (0xRRGGBB) as a terminal colour in the mode.
+int TerminalColourOfRgb(uint32_t rgb, ColourMode mode);
+// The xterm-256 entry (16-255, the terminal's own 16 left out) nearest to a 24-bit colour.
+int NearestXterm256OfRgb(uint32_t rgb);
+// The terminal colours of a file's palette, where the mode shows palettes (truecolor, 256 colours).
+std::optional<std::array<int, 16>> PaletteColoursFor(const std::optional<Palette16>& palette, ColourMode mode);
 
 // The SGR parameters (without ESC [ and m) that set one terminal colour as the foreground or the
 // background: 30-37/90-97 (40-47/100-107) for the 16 ANSI colours, else the xterm forms 38;5;N and

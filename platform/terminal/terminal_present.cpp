@@ -67,9 +67,16 @@ void TerminalBackend::LoadOutputCapabilities() {
 namespace {
 
 // How many columns the screen has: the one place the back end reads it from.
-int ScreenColumnsOf(const ScreenBuffer& screen) {
-  (void)screen;
-  return kScreenColumns;
+int ScreenColumnsOf(const ScreenBuffer& screen) { return screen.Columns(); }
+
+// Whether a cell shows other true colours (or none where the other has some) than the same cell of
+// another screen.
+bool ColoursDiffer(const ScreenBuffer& screen, const ScreenBuffer& other, int column, int row) {
+  if (!screen.HasTrueColours() && !other.HasTrueColours()) return false;
+  const TrueColour* colours = screen.ColoursOfCell(column, row);
+  const TrueColour* others = other.ColoursOfCell(column, row);
+  if (colours == nullptr || others == nullptr) return colours != others;
+  return colours->Foreground != others->Foreground || colours->Background != others->Background;
 }
 
 // Every cell a blank of one look: the screen was cleared.
@@ -146,10 +153,20 @@ void TerminalBackend::ComposeFrame(const ScreenBuffer& view) {
   frame_columns_ = viewport_.Width();
   const int frame_lines = viewport_.Lines();
   if (frame_.Rows() != frame_lines) frame_.SetRows(frame_lines);
+  if (frame_.Columns() != frame_columns_) frame_.SetColumns(frame_columns_);
   const int first_column = viewport_.FirstColumn();
+  if (view.HasTrueColours()) {
+    frame_.MakeColourPlane();
+  } else {
+    frame_.DropColourPlane();
+  }
   for (int line = 1; line <= frame_lines; ++line) {
-    const Cell* from = &view.At(first_column, viewport_.ScreenRowOn(line));
+    const int row = viewport_.ScreenRowOn(line);
+    const Cell* from = &view.At(first_column, row);
     std::copy_n(from, frame_columns_, &frame_.At(1, line));
+    if (const TrueColour* colours = view.ColourRow(row); colours != nullptr) {
+      std::copy_n(colours + first_column - 1, frame_columns_, frame_.ColourRow(line));
+    }
   }
   CursorState cursor = view.Cursor();
   int column = 0;
@@ -260,10 +277,14 @@ void TerminalBackend::DrawCells(const ScreenBuffer& screen, bool everything) {
   const auto changed = [&](int column, int row) {
     if (!output_.SafeLastCell && row == LINES && column == COLS) return false;
     const Cell& cell = screen.At(column, row);
-    if (cleared) return !(GlyphOf(cell.Character) == U' ' && ErasedLook(cell.Attribute) == *cleared);
+    if (cleared) {
+      return !(GlyphOf(cell.Character) == U' ' && ErasedLook(cell.Attribute) == *cleared) ||
+             screen.ColoursOfCell(column, row) != nullptr;
+    }
     // Cleared without a colour (no erase in colour): every cell is written.
     if (everything) return true;
-    return row_unknown_[static_cast<size_t>(row - 1)] || cell != shown_.At(column, row);
+    return row_unknown_[static_cast<size_t>(row - 1)] || cell != shown_.At(column, row) ||
+           ColoursDiffer(screen, shown_, column, row);
   };
   int wrapped_to_row = 0;  // where the next glyph goes without a move, after one in the last column
   for (int row = 1; row <= shown_rows; ++row) {
@@ -295,6 +316,12 @@ void TerminalBackend::DrawCells(const ScreenBuffer& screen, bool everything) {
           break;
         }
         const char32_t glyph = GlyphOf(cell.Character);
+        if (const TrueColour* colours = screen.ColoursOfCell(column, row); colours != nullptr) {
+          previous_attribute = -1;
+          ChangeStyle(StyleOfTrueColour(*colours, look_));
+          AppendUtf8(pending_, glyph);
+          continue;
+        }
         const uint8_t attribute = LookAsBefore(cell.Attribute, glyph, previous_attribute);
         previous_attribute = attribute;
         ChangeStyle(StyleOfAttribute(attribute, look_));
@@ -499,6 +526,7 @@ std::optional<TerminalStyle> TerminalBackend::ClearInCommonBlank(const ScreenBuf
 // Whether the cells from this one to the row's end are blanks of one look that an erase gives.
 bool TerminalBackend::ErasesRestOfRow(const ScreenBuffer& screen, int column, int row) const {
   if (!output_.ErasesInColour || output_.ClearToLineEnd[0] == '\0' || COLS > frame_columns_) return false;
+  if (screen.ColourRow(row) != nullptr) return false;  // an erase gives no true colours
   const Cell& first = screen.At(column, row);
   if (GlyphOf(first.Character) != U' ' || frame_columns_ - column < 4) return false;
   const TerminalStyle look = ErasedLook(first.Attribute);

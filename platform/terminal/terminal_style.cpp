@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -58,6 +59,22 @@ constexpr std::array<int, 16> NearestOfVgaPalette() {
 
 constexpr std::array<int, 16> kXterm256OfPcColour = NearestOfVgaPalette();
 
+constexpr Rgb RgbOf(uint32_t rgb) {
+  return {static_cast<uint8_t>((rgb >> 16) & 0xFF), static_cast<uint8_t>((rgb >> 8) & 0xFF),
+          static_cast<uint8_t>(rgb & 0xFF)};
+}
+
+// The cube level nearest to a channel's value.
+constexpr int NearestCubeLevel(int value) {
+  int nearest = 0;
+  for (int level = 1; level < static_cast<int>(kCubeLevels.size()); ++level) {
+    const int distance = value - kCubeLevels[static_cast<size_t>(level)];
+    const int best = value - kCubeLevels[static_cast<size_t>(nearest)];
+    if (distance * distance < best * best) nearest = level;
+  }
+  return nearest;
+}
+
 constexpr int RgbColourOf(int pc_colour) {
   const Rgb& colour = kVgaPalette[static_cast<size_t>(pc_colour)];
   return kRgbColour | colour.Red << 16 | colour.Green << 8 | colour.Blue;
@@ -99,6 +116,60 @@ int TerminalColour(int pc_colour, ColourMode mode) {
   return TerminalColourIndex(pc_colour, 16);
 }
 
+// The cube's nearest entry is the nearest level in each channel apart (the distance adds up over the
+// channels); the grey ramp's is the nearest grey to the channels' mean, give or take one step.
+int NearestXterm256OfRgb(uint32_t rgb) {
+  const Rgb colour = RgbOf(rgb);
+  const int cube = kCubeStart + 36 * NearestCubeLevel(colour.Red) + 6 * NearestCubeLevel(colour.Green) +
+                   NearestCubeLevel(colour.Blue);
+  int nearest = cube;
+  const int mean = (colour.Red + colour.Green + colour.Blue) / 3;
+  const int step = std::clamp((mean - 8 + 5) / 10, 0, kGreyCount - 1);
+  for (int grey = std::max(0, step - 1); grey <= std::min(kGreyCount - 1, step + 1); ++grey) {
+    const int index = kGreyStart + grey;
+    if (SquaredDistance(Xterm256Entry(index), colour) < SquaredDistance(Xterm256Entry(nearest), colour)) {
+      nearest = index;
+    }
+  }
+  return nearest;
+}
+
+int TerminalColourOfRgb(uint32_t rgb, ColourMode mode) {
+  switch (mode) {
+    case ColourMode::TrueColour:
+      return kRgbColour | static_cast<int>(rgb & 0xFFFFFF);
+    case ColourMode::Xterm256:
+      return NearestXterm256OfRgb(rgb);
+    case ColourMode::Ansi8:
+    case ColourMode::Ansi16:
+    case ColourMode::Monochrome:
+      break;
+  }
+  return TerminalColour(NearestVgaColour(rgb), mode);
+}
+
+std::optional<std::array<int, 16>> PaletteColoursFor(const std::optional<Palette16>& palette, ColourMode mode) {
+  if (!palette || (mode != ColourMode::TrueColour && mode != ColourMode::Xterm256)) return std::nullopt;
+  std::array<int, 16> colours{};
+  for (size_t index = 0; index < colours.size(); ++index) {
+    const Rgb& entry = (*palette)[index];
+    colours[index] = TerminalColourOfRgb(static_cast<uint32_t>(entry.Red << 16 | entry.Green << 8 | entry.Blue), mode);
+  }
+  return colours;
+}
+
+TerminalStyle StyleOfTrueColour(const TrueColour& colours, const TerminalLook& look) {
+  if (look.Mode == ColourMode::Monochrome || look.Mode == ColourMode::Ansi8 || look.Mode == ColourMode::Ansi16) {
+    TerminalLook vga = look;
+    vga.PaletteColours.reset();
+    return StyleOfAttribute(colours.Put.Attribute, vga);
+  }
+  TerminalStyle style;
+  style.Foreground = TerminalColourOfRgb(colours.Foreground, look.Mode);
+  style.Background = TerminalColourOfRgb(colours.Background, look.Mode);
+  return style;
+}
+
 TerminalStyle StyleOfAttribute(uint8_t attribute, const TerminalLook& look) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & (look.Ice ? 15 : 7);
@@ -111,8 +182,13 @@ TerminalStyle StyleOfAttribute(uint8_t attribute, const TerminalLook& look) {
     style.Underline = !style.Reverse && (foreground & 7) == kMonochromeUnderlined;
     return style;
   }
-  style.Foreground = TerminalColour(foreground, look.Mode);
-  style.Background = TerminalColour(background, look.Mode);
+  if (look.PaletteColours) {
+    style.Foreground = (*look.PaletteColours)[static_cast<size_t>(foreground)];
+    style.Background = (*look.PaletteColours)[static_cast<size_t>(background)];
+  } else {
+    style.Foreground = TerminalColour(foreground, look.Mode);
+    style.Background = TerminalColour(background, look.Mode);
+  }
   style.Bold = bright && look.Mode == ColourMode::Ansi8;
   return style;
 }

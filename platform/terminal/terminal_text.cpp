@@ -41,7 +41,8 @@ void AppendRow(const ScreenBuffer& screen, int row, const TerminalLook& look, in
   TerminalStyle current = plain;
   for (int column = 1; column <= last_column; ++column) {
     const Cell& cell = screen.At(column, row);
-    const TerminalStyle style = StyleOfAttribute(cell.Attribute, look);
+    const TrueColour* colours = screen.ColoursOfCell(column, row);
+    const TerminalStyle style = colours != nullptr ? StyleOfTrueColour(*colours, look) : StyleOfAttribute(cell.Attribute, look);
     if (style != current) {
       text += SelectGraphicRendition(style);
       current = style;

@@ -16,20 +16,22 @@ const std::array<uint32_t, 16> kArgbPalette =
 PixelLines ChangedCellRenderer::Update(const ScreenBuffer& screen, const VgaFace& face, int cell_width,
                                        const RenderPhase& phase, std::vector<uint32_t>& pixels) {
   const int rows = screen.Rows();
-  const size_t pitch = static_cast<size_t>(kScreenColumns * cell_width);
+  const int columns = screen.Columns();
+  const size_t pitch = static_cast<size_t>(columns * cell_width);
   const size_t needed = pitch * static_cast<size_t>(rows * face.Height);
   if (pixels.size() < needed) pixels.resize(needed);
-  if (drawn_face_ != &face || drawn_rows_ != rows || drawn_cell_width_ != cell_width || drawn_phase_.Ice != phase.Ice) {
+  if (drawn_face_ != &face || drawn_rows_ != rows || drawn_columns_ != columns || drawn_cell_width_ != cell_width || drawn_phase_.Ice != phase.Ice) {
     valid_ = false;
   }
+  if (!valid_) drawn_.assign(screen.Cells().size(), Cell{});
   const bool blink_turned = phase.BlinkingShown != drawn_phase_.BlinkingShown;
   const CursorState& cursor = screen.Cursor();
   const bool cursor_changed = cursor != drawn_cursor_ || phase.CursorShown != drawn_phase_.CursorShown;
 
   PixelLines lines{rows * face.Height, 0};
   for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const size_t index = static_cast<size_t>((row - 1) * kScreenColumns + column - 1);
+    for (int column = 1; column <= columns; ++column) {
+      const size_t index = static_cast<size_t>((row - 1) * columns + column - 1);
       const Cell& cell = screen.Cells()[index];
       const bool cursor_here = CursorAt(cursor, column, row);
       const bool needs_drawing =
@@ -49,6 +51,7 @@ PixelLines ChangedCellRenderer::Update(const ScreenBuffer& screen, const VgaFace
   drawn_phase_ = phase;
   drawn_face_ = &face;
   drawn_rows_ = rows;
+  drawn_columns_ = columns;
   drawn_cell_width_ = cell_width;
   valid_ = true;
   return lines;

@@ -21,8 +21,8 @@ struct PixelLines {
 
 class ChangedCellRenderer {
  public:
-  // pixels holds at least 80 cells of cell_width (8 or 9) x (rows x face height) ARGB pixels, line
-  // after line (grown to that).
+  // pixels holds at least the screen's columns of cells of cell_width (8 or 9) x (rows x face height)
+  // ARGB pixels, line after line (grown to that).
   PixelLines Update(const ScreenBuffer& screen, const VgaFace& face, int cell_width, const RenderPhase& phase,
                     std::vector<uint32_t>& pixels);
   void Invalidate() { valid_ = false; }
@@ -32,11 +32,12 @@ class ChangedCellRenderer {
     return cursor.Visible && cursor.Column == column && cursor.Row == row;
   }
 
-  std::array<Cell, kScreenColumns * kMaxScreenRows> drawn_{};
+  std::vector<Cell> drawn_;
   CursorState drawn_cursor_{};
   RenderPhase drawn_phase_{};
   const VgaFace* drawn_face_ = nullptr;
   int drawn_rows_ = 0;
+  int drawn_columns_ = 0;
   int drawn_cell_width_ = 0;
   bool valid_ = false;
 };

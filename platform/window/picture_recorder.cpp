@@ -67,8 +67,8 @@ bool IsBlankGlyph(uint8_t character) { return character == ' ' || character == 0
 
 }  // namespace
 
-bool IsBlankRow(const Cell* cells) {
-  return std::all_of(cells, cells + kScreenColumns, [](const Cell& cell) {
+bool IsBlankRow(const Cell* cells, int columns) {
+  return std::all_of(cells, cells + columns, [](const Cell& cell) {
     return IsBlankGlyph(cell.Character) && (cell.Attribute & 0x70) == 0;
   });
 }
@@ -78,17 +78,19 @@ PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output)
   into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
 }
 
-PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen)
-    : history_(history), screen_(screen) {
-  blank_.fill(Cell{' ', 7});
+PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen, size_t declared_rows)
+    : history_(history), screen_(screen), declared_rows_(declared_rows) {
+  blank_.assign(static_cast<size_t>(screen.Columns()), Cell{' ', 7});
   screen_rows_ = screen.Rows();
-  while (screen_rows_ >= 1 && IsBlankRow(&screen.At(1, screen_rows_))) --screen_rows_;
+  if (declared_rows_ > 0) return;
+  while (screen_rows_ >= 1 && IsBlankRow(&screen.At(1, screen_rows_), screen.Columns())) --screen_rows_;
 }
 
 const Cell* PictureRows::Row(size_t index) const {
   if (index < history_.Size()) return history_.Row(index);
-  if (screen_rows_ == 0) return blank_.data();
-  return &screen_.At(1, static_cast<int>(index - history_.Size()) + 1);
+  const size_t screen_row = index - history_.Size();
+  if (screen_row >= static_cast<size_t>(screen_rows_)) return blank_.data();
+  return &screen_.At(1, static_cast<int>(screen_row) + 1);
 }
 
 // A line of the stretched picture shows a line of the rows' drawing; the line it showed last is kept,
@@ -102,7 +104,7 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
   const int cell_width = look.LetterSpacing;
   const int drawn_lines = static_cast<int>(rows.Count()) * face.Height;
   IndexedPicture picture;
-  picture.Width = kScreenColumns * cell_width;
+  picture.Width = rows.Columns() * cell_width;
   picture.Height = StretchedLines(drawn_lines, cell_width, look.LegacyAspect);
   auto last = std::make_shared<DrawnLine>();
   last->Pixels.resize(static_cast<size_t>(picture.Width));
@@ -110,7 +112,7 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
                       last](int y, uint8_t* pixels) {
     const int source = PictureLineOf(y, drawn_lines, shown_lines);
     if (source != last->Source) {
-      DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, source, face, phase, last->Pixels.data(),
+      DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, rows.Columns(), source, face, phase, last->Pixels.data(),
                    cell_width);
       last->Source = source;
     }
@@ -139,14 +141,15 @@ std::string PictureRecorder::OutputPathFor(const std::string& shown_file_name) {
 void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBuffer& screen,
                                     const std::string& shown_file_name, const std::string& program_name) {
   if (into_directory_ && pictures_ == 0 && !IsDirectory(output_)) mkdir(output_.c_str(), 0777);
-  const PictureRows rows(history, screen);
-  // A picture that is not written makes no folders.
-  const bool too_tall = history.Taken() > history.Size() || rows.Count() > kMaxPictureRows;
+  const PictureRows rows(history, screen, static_cast<size_t>(std::max(look_.PictureRows, 0)));
+  // A picture that is not written makes no folders. A wider picture keeps as many cells in fewer rows.
+  const size_t tallest = RowsOfWidth(kMaxPictureRows, screen.Columns());
+  const bool too_tall = history.Taken() > history.Size() || rows.Count() > tallest;
   const std::string path = too_tall ? (++pictures_, std::string()) : OutputPathFor(shown_file_name);
   std::string error;
   const auto written = written_from_.find(path);
   if (too_tall) {
-    error = "not written: the picture is taller than " + std::to_string(kMaxPictureRows) + " rows";
+    error = "not written: the picture is taller than " + std::to_string(tallest) + " rows";
   } else if (!path.empty() && written != written_from_.end()) {
     // Two files by one name: the first one's picture stays.
     error = "not written: " + MessageName(path) + " is from " + MessageName(written->second);

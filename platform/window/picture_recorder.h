@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/scroll_history.h"
@@ -22,11 +23,16 @@ namespace zarpo {
 constexpr size_t kMaxPictureRows = 1'000'000;
 
 // The rows of a shown file's picture: the history's rows, then the screen's rows down to its last one
-// that is not blank; a blank picture is one blank row.
+// that is not blank; a blank picture is one blank row. A picture of cells with a declared height
+// (declared_rows above 0) has that many rows: the history's and the screen's, then blank ones.
 class PictureRows {
  public:
-  PictureRows(const ScrollHistory& history, const ScreenBuffer& screen);
-  size_t Count() const { return history_.Size() + static_cast<size_t>(screen_rows_) + (IsBlank() ? 1 : 0); }
+  PictureRows(const ScrollHistory& history, const ScreenBuffer& screen, size_t declared_rows = 0);
+  int Columns() const { return screen_.Columns(); }
+  size_t Count() const {
+    if (declared_rows_ > 0) return declared_rows_;
+    return history_.Size() + static_cast<size_t>(screen_rows_) + (IsBlank() ? 1 : 0);
+  }
   const Cell* Row(size_t index) const;
 
  private:
@@ -35,7 +41,8 @@ class PictureRows {
   const ScrollHistory& history_;
   const ScreenBuffer& screen_;
   int screen_rows_ = 0;  // the screen's rows in the picture
-  CellRow blank_{};
+  size_t declared_rows_ = 0;
+  std::vector<Cell> blank_;
 };
 
 // The picture of the rows in the face, in cells of the look's letter spacing and stretched by its
@@ -75,7 +82,7 @@ class PictureRecorder {
   std::unordered_map<std::string, std::string> written_from_;  // each picture written, and the file it shows
 };
 
-// Whether a row shows nothing: blank glyphs on a black background.
-bool IsBlankRow(const Cell* cells);
+// Whether a row of this many cells shows nothing: blank glyphs on a black background.
+bool IsBlankRow(const Cell* cells, int columns);
 
 }  // namespace zarpo

@@ -22,9 +22,9 @@ const std::array<uint64_t, 256> kBitMasks = [] {
   return masks;
 }();
 
-IndexedImage BlankImage(int rows, const VgaFace& face, int cell_width) {
+IndexedImage BlankImage(int columns, int rows, const VgaFace& face, int cell_width) {
   IndexedImage image;
-  image.Width = kScreenColumns * cell_width;
+  image.Width = columns * cell_width;
   image.Height = rows * face.Height;
   image.Pixels.assign(static_cast<size_t>(image.Width) * static_cast<size_t>(image.Height), 0);
   return image;
@@ -39,10 +39,10 @@ uint8_t* CellCorner(IndexedImage& image, int column, int row, const VgaFace& fac
 
 IndexedImage RenderScreenImage(const ScreenBuffer& screen, const VgaFace& face, const RenderPhase& phase,
                                int cell_width) {
-  IndexedImage image = BlankImage(screen.Rows(), face, cell_width);
+  IndexedImage image = BlankImage(screen.Columns(), screen.Rows(), face, cell_width);
   const CursorState& cursor = screen.Cursor();
   for (int row = 1; row <= screen.Rows(); ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
+    for (int column = 1; column <= screen.Columns(); ++column) {
       const bool cursor_here = cursor.Visible && cursor.Column == column && cursor.Row == row;
       DrawCell(face, screen.At(column, row), phase, cursor_here ? &cursor : nullptr, kIndexPalette,
                CellCorner(image, column, row, face, cell_width), static_cast<size_t>(image.Width), cell_width);
@@ -52,13 +52,13 @@ IndexedImage RenderScreenImage(const ScreenBuffer& screen, const VgaFace& face, 
 }
 
 // Eight dots of a cell at once from the glyph's mask; in 9-dot cells the 9th dot after them.
-void DrawRowsLine(const CellRowSource& row_at, int y, const VgaFace& face, const RenderPhase& phase,
+void DrawRowsLine(const CellRowSource& row_at, int columns, int y, const VgaFace& face, const RenderPhase& phase,
                   uint8_t* pixels, int cell_width) {
   const Cell* cells = row_at(static_cast<size_t>(y / face.Height));
   const int line = y % face.Height;
   const bool nine_dots = cell_width > kGlyphWidth;
   constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-  for (int column = 0; column < kScreenColumns; ++column, pixels += cell_width) {
+  for (int column = 0; column < columns; ++column, pixels += cell_width) {
     const Cell& cell = cells[column];
     const CellColours colours = ColoursOf(cell.Attribute, phase);
     const uint8_t bits = face.Glyph(cell.Character)[line];
@@ -74,10 +74,10 @@ void DrawRowsLine(const CellRowSource& row_at, int y, const VgaFace& face, const
 
 IndexedImage RenderRowsImage(const std::vector<CellRow>& rows, const VgaFace& face, const RenderPhase& phase,
                              int cell_width) {
-  IndexedImage image = BlankImage(static_cast<int>(rows.size()), face, cell_width);
+  IndexedImage image = BlankImage(kScreenColumns, static_cast<int>(rows.size()), face, cell_width);
   const CellRowSource row_at = [&rows](size_t index) { return rows[index].data(); };
   for (int y = 0; y < image.Height; ++y) {
-    DrawRowsLine(row_at, y, face, phase,
+    DrawRowsLine(row_at, kScreenColumns, y, face, phase,
                  image.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.Width), cell_width);
   }
   return image;

@@ -26,14 +26,14 @@ struct IndexedImage {
 IndexedImage RenderScreenImage(const ScreenBuffer& screen, const VgaFace& face, const RenderPhase& phase,
                                int cell_width = kGlyphWidth);
 
-// Rows of cells one below the other, without a cursor.
+// Rows of cells of the usual width one below the other, without a cursor.
 IndexedImage RenderRowsImage(const std::vector<CellRow>& rows, const VgaFace& face, const RenderPhase& phase,
                              int cell_width = kGlyphWidth);
 
 // Draws pixel line y of rows of cells one below the other, without a cursor, into pixels (a line
-// of kScreenColumns * cell_width palette indices); row_at(index) gives the cells of a row.
+// of columns * cell_width palette indices); row_at(index) gives the columns cells of a row.
 using CellRowSource = std::function<const Cell*(size_t index)>;
-void DrawRowsLine(const CellRowSource& row_at, int y, const VgaFace& face, const RenderPhase& phase,
+void DrawRowsLine(const CellRowSource& row_at, int columns, int y, const VgaFace& face, const RenderPhase& phase,
                   uint8_t* pixels, int cell_width = kGlyphWidth);
 
 // The image with its lines spread evenly over shown_lines (at least its height).

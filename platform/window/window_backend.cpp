@@ -20,7 +20,6 @@ constexpr int kBreakExitCode = 128 + SIGINT;  // as a run ended by Ctrl-C in a t
 constexpr int kLostDisplayExitCode = 1;
 constexpr uint32_t kBlack = 0;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
-constexpr int kWidestPicture = kScreenColumns * 9;
 
 int PictureLinesFor(int rows) { return rows == 43 ? kEgaScreenLines : kScreenLines; }
 
@@ -79,8 +78,8 @@ SDL_Rect LetterboxRect(int output_width, int output_height, int picture_width, i
   return SDL_Rect{(output_width - width) / 2, (output_height - height) / 2, width, height};
 }
 
-SDL_Point ShownPictureSize(int rows, const FileLook& look) {
-  return SDL_Point{kScreenColumns * look.LetterSpacing, ShownScreenLines(PictureLinesFor(rows), look)};
+SDL_Point ShownPictureSize(int rows, const FileLook& look, int columns) {
+  return SDL_Point{columns * look.LetterSpacing, ShownScreenLines(PictureLinesFor(rows), look)};
 }
 
 // --- Opening and closing ------------------------------------------------------------------------
@@ -120,7 +119,6 @@ bool WindowBackend::Open(int scale, const std::string& title, std::string& error
   if (scale <= 0) scale = FittingScale(opening);
   window_ = sdl_.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.x * scale,
                               opening.y * scale, SDL_WINDOW_RESIZABLE);
-  pixels_.assign(static_cast<size_t>(kWidestPicture) * kScreenLines, kBlack);
   look_ = opening_look;
   if (window_ == nullptr || !TakePictureShape(opening.x, kScreenLines, opening.y) ||
       sdl_.GetWindowSurface(window_) == nullptr) {
@@ -146,7 +144,8 @@ int WindowBackend::FittingScale(SDL_Point picture) const {
 // the pixels, or, when its lines are stretched, the stretched lines.
 bool WindowBackend::TakePictureShape(int width, int lines, int shown_lines) {
   if (picture_ != nullptr) sdl_.FreeSurface(picture_);
-  std::fill(pixels_.begin(), pixels_.end(), kBlack);
+  // The card's picture at this shape; the surface shows these pixels (or the stretched ones) in place.
+  pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(lines), kBlack);
   uint32_t* shown = pixels_.data();
   if (shown_lines != lines) {
     stretched_.assign(static_cast<size_t>(width) * static_cast<size_t>(shown_lines), kBlack);
@@ -197,7 +196,7 @@ void WindowBackend::Present(const ScreenView& view) {
 
 void WindowBackend::DrawFrame() {
   const int rows = shown_.Rows();
-  const int width = kScreenColumns * look_.LetterSpacing;
+  const int width = shown_.Columns() * look_.LetterSpacing;
   const int lines = PictureLinesFor(rows);
   const int shown_lines = ShownScreenLines(lines, look_);
   const bool new_shape = width != picture_width_ || lines != picture_lines_ || shown_lines != shown_lines_;
@@ -278,7 +277,7 @@ int64_t WindowBackend::NextPhaseChangeUs(int64_t now_us) const {
 bool WindowBackend::ShowsBlinking() const {
   if (look_.Ice) return false;
   const auto& cells = shown_.Cells();
-  return std::any_of(cells.begin(), cells.begin() + shown_.Rows() * kScreenColumns,
+  return std::any_of(cells.begin(), cells.end(),
                      [](const Cell& cell) { return (cell.Attribute & 0x80) != 0; });
 }
 
@@ -390,7 +389,7 @@ void WindowBackend::TakeMotion(int x_pixels, int y_pixels) {
   int window_width = 0, window_height = 0;
   sdl_.GetWindowSize(window_, &window_width, &window_height);
   const SDL_Rect shown = ShownRect(window_width, window_height);
-  const int cell_width = std::max(1, shown.w / kScreenColumns);
+  const int cell_width = std::max(1, shown.w / std::max(1, shown_.Columns()));
   const int cell_height = std::max(1, shown.h / std::max(1, shown_.Rows()));
   motion_x_ += x_pixels;
   motion_y_ += y_pixels;

@@ -36,7 +36,7 @@ SDL_Rect LetterboxRect(int output_width, int output_height, int picture_width = 
 
 // The size of the picture that the window shows for a screen of this many rows in a file's look:
 // 640 or 720 wide, 400 lines or the legacy aspect's 480 or 540.
-SDL_Point ShownPictureSize(int rows, const FileLook& look);
+SDL_Point ShownPictureSize(int rows, const FileLook& look, int columns = kScreenColumns);
 
 class WindowBackend : public Backend {
  public:

@@ -79,6 +79,12 @@ constexpr LongOption kLongOptions[] = {
        options.Look.Font = value;
        return !value.empty();
      }},
+    {"columns", "80|auto", "80: every file on the usual 80 columns; auto: as wide as its SAUCE record asks",
+     [](LongOptions& options, std::string_view value) {
+       if (value != "80" && value != "auto") return false;
+       options.Look.UsualColumns = value == "80";
+       return true;
+     }},
     {"png", "OUT", "write each file's whole picture as a PNG: OUT, or OUT/NAME.png for several",
      [](LongOptions& options, std::string_view value) {
        options.Png = value;

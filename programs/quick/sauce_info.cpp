@@ -68,7 +68,7 @@ std::string ReasonText(LookReason reason, std::string_view option) {
 
 std::string SpacingText(const LookDecision& decision) {
   return std::to_string(decision.Look.LetterSpacing) + "-dot cells, " +
-         std::to_string(kScreenColumns * decision.Look.LetterSpacing) + " pixels wide (" +
+         std::to_string(decision.Columns * decision.Look.LetterSpacing) + " pixels wide (" +
          ReasonText(decision.Spacing, "--letter-spacing") + ")";
 }
 

@@ -65,6 +65,10 @@ class Completion(unittest.TestCase):
             ("zarpoq --scale=", [str(n) for n in range(1, 9)], False),
             ("zarpoq --png=a", ["a1.ANS", "a2.ans", "a3.txt", "a4.Bin", "a5.xb", "adir"], False),
             ("zarposs --ver", ["--version"], False),
+            # each program offers only the options it takes: --png is the quick viewer's alone
+            ("zarpoq --p", ["--palette=", "--png="], True),
+            ("zarposs --p", ["--palette="], True),
+            ("zarpol --p", ["--palette="], True),
             # only at the front of the line: after a file name, or after "--", a word is a file's
             ("zarpoq a1.ANS --pal", [], False),
             ("zarpoq -- --pal", [], False),
@@ -90,7 +94,7 @@ class Completion(unittest.TestCase):
             # the art files of every format the viewer shows
             ("zarpoq a", ["a1.ANS", "a2.ans", "a4.Bin", "a5.xb", "adir"]),
             ("zarposs a", ["a1.ANS", "a2.ans", "a3.txt", "a4.Bin", "a5.xb", "adir"]),
-            ("zarpol a", []),
+            ("zarpol a", ["adir"]),  # the directory to start in
             # a second "/" makes a path of it
             (f"zarpoq {self.cwd}/a", [f"{self.cwd}/{name}" for name in ("a1.ANS", "a2.ans", "a4.Bin", "a5.xb", "adir")]),
         ]

@@ -85,10 +85,10 @@ class MakeInstallAndUninstall(unittest.TestCase):
                 for name in examples():
                     self.assertTrue(filecmp.cmp(os.path.join(root, "share/zarpo/examples", name),
                                                 os.path.join(SOURCE, "examples", name), shallow=False))
-                # the sample show names its pictures relative to the data directory
+                # the sample show names its pictures by their bare names: found beside the script
                 with open(os.path.join(root, "share/zarpo/examples/show.txt")) as show:
                     for line in filter(str.strip, show):
-                        self.assertTrue(os.path.isfile(os.path.join(root, "share/zarpo", line.split()[0])), line)
+                        self.assertTrue(os.path.isfile(os.path.join(root, "share/zarpo/examples", line.split()[0])), line)
 
                 result = make("uninstall", stage, prefix)
                 self.assertEqual(result.returncode, 0, result.stderr)

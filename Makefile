@@ -6,19 +6,24 @@ PREFIX ?= /usr/local
 # a ~ that the shell left as it was (PREFIX=~/.local in sh) stands for the home directory
 INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
 
-.PHONY: all setup build demo test test-sanitize bench fuzz soak clean install uninstall deb docs-pictures
+.PHONY: all setup configure build demo test test-sanitize bench fuzz soak clean install uninstall deb docs-pictures
 
 all: build
 
 setup:
 	@./scripts/setup
 
-build: setup
+configure: setup
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
-	@$(BUILD)/programs/quick/zarpoq examples/zarpo.ans examples/tune.ans
+# Only the three programs are built (the tests wait for make test); the sample art is then built up
+# at 9600 bits per second (/S9600), as a modem line brought it.
+demo: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target zarpoq zarposs zarpol
+	@$(BUILD)/programs/quick/zarpoq examples/zarpo.ans examples/tune.ans /S9600
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

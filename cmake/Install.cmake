@@ -1,6 +1,7 @@
 # What `make install` and the Debian package put under the prefix: the programs, a manual page for
-# each (compressed, as Debian ships them), the sample art under the data directory, the bash
-# completion, the desktop entries with the MIME type of ANSI art, and the licence with the changelog.
+# each (compressed, as Debian ships them, and naming the prefix installed to), the sample art under
+# the data directory, the bash completion, the desktop entries with the MIME type of ANSI art, the
+# quick viewer's thumbnailer, and the licence with the changelog.
 # The same paths, relative to the prefix, go into install_files.txt in the build directory, from
 # which `make uninstall` removes them again (directories last, marked by a trailing "/", and only
 # when they are empty).
@@ -27,15 +28,15 @@ foreach(program IN ITEMS zarpoq zarposs zarpol)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     list(APPEND zarpo_installed_files ${CMAKE_INSTALL_BINDIR}/${program})
-    set(page ${PROJECT_BINARY_DIR}/man/${program}.1.gz)
-    zarpo_compressed(${PROJECT_SOURCE_DIR}/man/${program}.1 ${page})
-    list(APPEND zarpo_compressed_files ${page})
-    zarpo_install_file(${page} ${CMAKE_INSTALL_MANDIR}/man1 ${program}.1.gz)
+    # the page is written at install time, with the prefix given then (cmake --install --prefix)
+    install(CODE "set(zarpo_page_source \"${PROJECT_SOURCE_DIR}/man/${program}.1\")
+                  set(zarpo_page_directory \"${CMAKE_INSTALL_MANDIR}/man1\")
+                  include(\"${CMAKE_CURRENT_LIST_DIR}/InstallManualPage.cmake\")")
+    list(APPEND zarpo_installed_files ${CMAKE_INSTALL_MANDIR}/man1/${program}.1.gz)
     # one completion script for the three programs, under each program's name
     zarpo_install_file(${PROJECT_SOURCE_DIR}/completion/zarpo ${zarpo_completion_dir} ${program})
   endif()
 endforeach()
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/man)
 
 file(GLOB zarpo_examples CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/examples/*.ans ${PROJECT_SOURCE_DIR}/examples/show.txt)
@@ -44,10 +45,23 @@ foreach(example IN LISTS zarpo_examples)
   zarpo_install_file(${example} ${zarpo_data_dir}/examples ${name})
 endforeach()
 
-foreach(entry IN ITEMS zarpol zarpoq)
-  zarpo_install_file(${PROJECT_SOURCE_DIR}/desktop/${entry}.desktop ${CMAKE_INSTALL_DATADIR}/applications
-                     ${entry}.desktop)
+# The MIME types of art are the ones desktop/zarpo.xml registers, all of them opened by the quick
+# viewer's desktop entry and drawn by its thumbnailer: "type;type;" in the two files made here.
+file(STRINGS ${PROJECT_SOURCE_DIR}/desktop/zarpo.xml zarpo_mime_lines REGEX "<mime-type type=\"[^\"]+\"")
+set(zarpo_art_mime_types "")
+foreach(line IN LISTS zarpo_mime_lines)
+  string(REGEX MATCH "<mime-type type=\"([^\"]+)\"" type "${line}")
+  string(APPEND zarpo_art_mime_types "${CMAKE_MATCH_1};")
 endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/desktop/zarpo.xml)
+foreach(made IN ITEMS zarpoq.desktop zarpoq.thumbnailer)
+  configure_file(${PROJECT_SOURCE_DIR}/desktop/${made}.in ${PROJECT_BINARY_DIR}/desktop/${made} @ONLY)
+endforeach()
+
+zarpo_install_file(${PROJECT_SOURCE_DIR}/desktop/zarpol.desktop ${CMAKE_INSTALL_DATADIR}/applications zarpol.desktop)
+zarpo_install_file(${PROJECT_BINARY_DIR}/desktop/zarpoq.desktop ${CMAKE_INSTALL_DATADIR}/applications zarpoq.desktop)
+zarpo_install_file(${PROJECT_BINARY_DIR}/desktop/zarpoq.thumbnailer ${CMAKE_INSTALL_DATADIR}/thumbnailers
+                   zarpoq.thumbnailer)
 zarpo_install_file(${PROJECT_SOURCE_DIR}/desktop/zarpo.xml ${CMAKE_INSTALL_DATADIR}/mime/packages zarpo.xml)
 
 set(zarpo_changelog ${PROJECT_BINARY_DIR}/changelog.gz)

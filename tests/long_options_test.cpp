@@ -38,6 +38,11 @@ TEST(LongOptions, LeadingOptionsFillTheRecordAndTheRestIsLeftForTheProgram) {
   EXPECT_EQ(plain.Options.Look.Blink, BlinkChoice::AsFileAsks);
   EXPECT_EQ(plain.Options.LineFeed, LineFeedChoice::Auto);
 
+  const CommandLine thumbnail = ParseCommandLine({"--thumbnail=99999", "--png=out", "--", "a.ans"});
+  EXPECT_EQ(thumbnail.Error, "");
+  EXPECT_EQ(thumbnail.Options.Thumbnail, 99999);
+  EXPECT_EQ(thumbnail.Options.Png, "out");
+
   for (const auto& [value, choice] : {std::pair{"pc", LineFeedChoice::Pc}, std::pair{"newline", LineFeedChoice::Newline},
                                       std::pair{"auto", LineFeedChoice::Auto}}) {
     EXPECT_EQ(ParseCommandLine({"--line-feed=newline", std::string("--line-feed=") + value}).Options.LineFeed, choice)
@@ -57,6 +62,10 @@ TEST(LongOptions, RefusedArgumentsGiveOneLineThatQuotesThemHarmlessly) {
            {"--line-feed=lf", "--line-feed takes pc|newline|auto, not \"lf\""},
            {"--help=", "--help takes no value"},
            {"--format=ans", "--format takes NAME, not \"ans\""},
+           {"--thumbnail=128", "--thumbnail needs --png=OUT"},
+           {"--thumbnail=0", "--thumbnail takes SIZE, not \"0\""},
+           {"--thumbnail=128px", "--thumbnail takes SIZE, not \"128px\""},
+           {"--thumbnail=100000", "--thumbnail takes SIZE, not \"100000\""},
            {"---", "unknown option \"---\" (--help lists the options)"}}) {
     const CommandLine line = ParseCommandLine({"--ice", argument, "file"});
     EXPECT_EQ(line.Error, error) << argument;
@@ -73,7 +82,7 @@ TEST(LongOptions, HelpHasOneAlignedLinePerOptionAndTheUsageScreenLosesItsNote) {
   const Arguments names = {"--help",   "--version",        "--palette=vga|ansi", "--ice",
                            "--blink",  "--line-feed=pc|newline|auto", "--format=NAME", "--info", "--window",
                            "--scale=1-8", "--letter-spacing=8|9", "--aspect=square|dos", "--font=NAME",
-                           "--columns=80|auto", "--png=OUT"};
+                           "--columns=80|auto", "--png=OUT", "--thumbnail=SIZE"};
   ASSERT_EQ(lines.size(), names.size()) << help;
   const size_t text_column = lines[0].find_first_not_of(' ', 2 + names[0].size());
   for (size_t i = 0; i < names.size(); ++i) {

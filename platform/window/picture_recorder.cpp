@@ -13,6 +13,7 @@
 #include "platform/message_text.h"
 #include "platform/window/picture_stretch.h"
 #include "platform/window/png_writer.h"
+#include "platform/window/thumbnail.h"
 
 namespace zarpo {
 
@@ -78,6 +79,11 @@ PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output)
   into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
 }
 
+PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output, int thumbnail_size)
+    : fonts_(fonts), output_(std::move(output)), into_directory_(false), thumbnail_size_(thumbnail_size) {
+  if (thumbnail_size_ <= 0) into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
+}
+
 PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen, size_t declared_rows)
     : history_(history), screen_(screen), declared_rows_(declared_rows) {
   blank_.assign(static_cast<size_t>(screen.Columns()), Cell{' ', 7});
@@ -140,6 +146,10 @@ std::string PictureRecorder::OutputPathFor(const std::string& shown_file_name) {
 
 void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBuffer& screen,
                                     const std::string& shown_file_name, const std::string& program_name) {
+  if (thumbnail_size_ > 0) {
+    KeepThumbnail(history, screen, shown_file_name, program_name);
+    return;
+  }
   if (into_directory_ && pictures_ == 0 && !IsDirectory(output_)) mkdir(output_.c_str(), 0777);
   const PictureRows rows(history, screen, static_cast<size_t>(std::max(look_.PictureRows, 0)));
   // A picture that is not written makes no folders. A wider picture keeps as many cells in fewer rows.
@@ -167,11 +177,48 @@ void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBu
     }
   }
   if (!error.empty()) {
-    std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(shown_file_name).c_str(), error.c_str());
-    failed_ = true;
+    Fail(shown_file_name, program_name, error);
   } else {
     written_from_.emplace(path, shown_file_name);
   }
+}
+
+void PictureRecorder::Fail(const std::string& shown_file_name, const std::string& program_name,
+                           const std::string& error) {
+  std::fprintf(stderr, "%s: %s: %s\n", program_name.c_str(), MessageName(shown_file_name).c_str(), error.c_str());
+  failed_ = true;
+}
+
+void PictureRecorder::KeepThumbnail(const ScrollHistory& history, const ScreenBuffer& screen,
+                                    const std::string& shown_file_name, const std::string& program_name) {
+  if (++pictures_ > 1) {
+    thumbnail_.reset();
+    Fail(shown_file_name, program_name, "no thumbnail: a thumbnail shows one file only");
+    return;
+  }
+  if (history.Taken() > history.Size()) {
+    Fail(shown_file_name, program_name, "no thumbnail: the top of the picture was not kept");
+    return;
+  }
+  const PictureRows rows(history, screen, static_cast<size_t>(std::max(look_.PictureRows, 0)));
+  const VgaFace& face = fonts_.ForRows(25, look_.CodePage);
+  RenderPhase phase;
+  phase.Ice = look_.Ice;
+  IndexedPicture picture = PictureOfRows(rows, face, phase, look_);
+  const int top_rows = static_cast<int>(std::min(rows.Count(), kThumbnailRows));
+  picture.Height = std::min(picture.Height, StretchedLines(top_rows * face.Height, look_.LetterSpacing,
+                                                           look_.LegacyAspect));
+  thumbnail_ = ThumbnailOf(picture, thumbnail_size_);
+}
+
+bool PictureRecorder::WriteThumbnail(const std::string& program_name) {
+  if (failed_ || !thumbnail_) return false;
+  std::string error;
+  if (WritePngFile(output_, *thumbnail_, error)) return true;
+  std::fprintf(stderr, "%s: cannot write %s: %s\n", program_name.c_str(), MessageName(output_).c_str(),
+               error.c_str());
+  failed_ = true;
+  return false;
 }
 
 }  // namespace zarpo

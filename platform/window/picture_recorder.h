@@ -6,6 +6,7 @@
 // a pixel line at a time as it is encoded: what it holds is its rows as cells.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,6 +60,10 @@ class PictureRecorder {
   // nothing is written outside the directory, and control code points and bytes that are no UTF-8
   // become "_". A second file whose picture would have the name of one written before is not written.
   PictureRecorder(const VgaFonts& fonts, std::string output);
+  // A recorder of a thumbnail instead (thumbnail_size > 0): the one shown file's top kThumbnailRows
+  // rows scaled down so that the longer side is thumbnail_size pixels (thumbnail.h), kept until
+  // WriteThumbnail writes it to output, whatever its name.
+  PictureRecorder(const VgaFonts& fonts, std::string output, int thumbnail_size);
 
   void SetLook(const FileLook& look) { look_ = look; }
   // Writes the picture of the file just shown: the history of its display and the screen it left. A
@@ -66,6 +71,10 @@ class PictureRecorder {
   // naming it (program_name first), and Failed() from then on.
   void FinishPicture(const ScrollHistory& history, const ScreenBuffer& screen, const std::string& shown_file_name,
                      const std::string& program_name);
+  // Writes the thumbnail of the one file shown; false when there is none (a run that showed no file, or
+  // more than one, or a thumbnail that could not be made) or it cannot be written, which is told on
+  // standard error. Nothing is written then.
+  bool WriteThumbnail(const std::string& program_name);
   bool Failed() const { return failed_; }
   int Pictures() const { return pictures_; }  // the pictures of shown files, written or not
 
@@ -80,6 +89,12 @@ class PictureRecorder {
   FileLook look_;
   bool failed_ = false;
   std::unordered_map<std::string, std::string> written_from_;  // each picture written, and the file it shows
+  int thumbnail_size_ = 0;
+  std::optional<RgbImage> thumbnail_;
+
+  void KeepThumbnail(const ScrollHistory& history, const ScreenBuffer& screen, const std::string& shown_file_name,
+                     const std::string& program_name);
+  void Fail(const std::string& shown_file_name, const std::string& program_name, const std::string& error);
 };
 
 // Whether a row of this many cells shows nothing: blank glyphs on a black background.

@@ -90,9 +90,18 @@ void FlushEncoded(png_structp) {}
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-// Encodes the picture as a 4-bit PNG in the VGA palette, a line at a time into line. Only objects
-// without destructors live in this frame, as libpng's failures leave it by a jump.
-bool EncodeLines(const PngFunctions& png, const IndexedPicture& picture, PngOutput& output, uint8_t* line) {
+// How the lines that a picture fills are laid out: a palette index of the VGA palette a pixel,
+// written 4 bits a pixel, or 8-bit red, green and blue.
+enum class PixelKind { VgaIndex, Rgb };
+
+size_t LineBytes(int width, PixelKind kind) {
+  return static_cast<size_t>(width) * (kind == PixelKind::Rgb ? 3 : 1);
+}
+
+// Encodes the picture, a line at a time into line. Only objects without destructors live in this
+// frame, as libpng's failures leave it by a jump.
+bool EncodeLines(const PngFunctions& png, const IndexedPicture& picture, PixelKind kind, PngOutput& output,
+                 uint8_t* line) {
   if (setjmp(output.Jump) != 0) return false;
   output.Encoder = png.CreateWriteStruct(PNG_LIBPNG_VER_STRING, &output, StopEncoding, IgnoreWarning);
   if (output.Encoder == nullptr) return false;
@@ -101,18 +110,22 @@ bool EncodeLines(const PngFunctions& png, const IndexedPicture& picture, PngOutp
   png.SetWriteFn(output.Encoder, &output, WriteEncoded, FlushEncoded);
   // libpng refuses pictures taller than a million lines unless told otherwise.
   png.SetUserLimits(output.Encoder, 0x7FFFFFFF, 0x7FFFFFFF);
+  const bool indexed = kind == PixelKind::VgaIndex;
   png.SetIhdr(output.Encoder, output.Info, static_cast<png_uint_32>(picture.Width),
-              static_cast<png_uint_32>(picture.Height), 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+              static_cast<png_uint_32>(picture.Height), indexed ? 4 : 8,
+              indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[kVgaPalette.size()];
-  for (size_t i = 0; i < kVgaPalette.size(); ++i) {
-    palette[i] = png_color{kVgaPalette[i].Red, kVgaPalette[i].Green, kVgaPalette[i].Blue};
+  if (indexed) {
+    png_color palette[kVgaPalette.size()];
+    for (size_t i = 0; i < kVgaPalette.size(); ++i) {
+      palette[i] = png_color{kVgaPalette[i].Red, kVgaPalette[i].Green, kVgaPalette[i].Blue};
+    }
+    png.SetPlte(output.Encoder, output.Info, palette, static_cast<int>(kVgaPalette.size()));
   }
-  png.SetPlte(output.Encoder, output.Info, palette, static_cast<int>(kVgaPalette.size()));
   png.SetFilter(output.Encoder, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png.SetCompressionLevel(output.Encoder, 3);
   png.WriteInfo(output.Encoder, output.Info);
-  png.SetPacking(output.Encoder);
+  if (indexed) png.SetPacking(output.Encoder);
   for (int y = 0; y < picture.Height; ++y) {
     picture.FillLine(y, line);
     png.WriteRow(output.Encoder, line);
@@ -122,7 +135,8 @@ bool EncodeLines(const PngFunctions& png, const IndexedPicture& picture, PngOutp
 }
 
 // Encodes the picture into the open file; false with the reason in error.
-bool EncodePng(const IndexedPicture& picture, int fd, const FileWrite& write_bytes, std::string& error) {
+bool EncodePng(const IndexedPicture& picture, PixelKind kind, int fd, const FileWrite& write_bytes,
+               std::string& error) {
   PngFunctions png;
   if (!png.Load(error)) return false;
   if (picture.Width <= 0 || picture.Height <= 0 || !picture.FillLine) {
@@ -134,8 +148,8 @@ bool EncodePng(const IndexedPicture& picture, int fd, const FileWrite& write_byt
   output.Fd = fd;
   output.WriteBytes = &write_bytes;
   output.Pending.reserve(kWriteBytes + 8192);
-  std::vector<uint8_t> line(static_cast<size_t>(picture.Width));
-  bool encoded = EncodeLines(png, picture, output, line.data());
+  std::vector<uint8_t> line(LineBytes(picture.Width, kind));
+  bool encoded = EncodeLines(png, picture, kind, output, line.data());
   if (output.Encoder != nullptr) png.DestroyWriteStruct(&output.Encoder, output.Info != nullptr ? &output.Info : nullptr);
   encoded = encoded && FlushPending(output);
   if (!encoded) {
@@ -162,6 +176,42 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// Writes the picture to a temporary file beside path and renames it into place.
+bool WritePictureFile(const std::string& path, const IndexedPicture& picture, PixelKind kind, std::string& error,
+                      const FileWrite& write_bytes) {
+  struct stat existing {};
+  if (lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    error = S_ISDIR(existing.st_mode) ? "it is a directory" : "it is not a regular file";
+    return false;
+  }
+  std::string temporary = DirectoryOf(path) + "/." + BaseNameOf(path) + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::string reason;
+  bool written = EncodePng(picture, kind, fd, write_bytes, reason);
+  int saved_errno = 0;
+  if (written && fchmod(fd, NewFileMode()) != 0) {
+    written = false;
+    saved_errno = errno;
+  }
+  if (close(fd) != 0 && written) {
+    written = false;
+    saved_errno = errno;
+  }
+  if (written && rename(temporary.c_str(), path.c_str()) != 0) {
+    written = false;
+    saved_errno = errno;
+  }
+  if (!written) {
+    unlink(temporary.c_str());
+    error = saved_errno != 0 ? std::strerror(saved_errno) : reason;
+  }
+  return written;
+}
+
 }  // namespace
 
 IndexedPicture PictureOf(const IndexedImage& image) {
@@ -182,37 +232,18 @@ bool WritePngFile(const std::string& path, const IndexedImage& image, std::strin
 
 bool WritePngFile(const std::string& path, const IndexedPicture& picture, std::string& error,
                   const FileWrite& write_bytes) {
-  struct stat existing {};
-  if (lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    error = S_ISDIR(existing.st_mode) ? "it is a directory" : "it is not a regular file";
-    return false;
-  }
-  std::string temporary = DirectoryOf(path) + "/." + BaseNameOf(path) + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  std::string reason;
-  bool written = EncodePng(picture, fd, write_bytes, reason);
-  int saved_errno = 0;
-  if (written && fchmod(fd, NewFileMode()) != 0) {
-    written = false;
-    saved_errno = errno;
-  }
-  if (close(fd) != 0 && written) {
-    written = false;
-    saved_errno = errno;
-  }
-  if (written && rename(temporary.c_str(), path.c_str()) != 0) {
-    written = false;
-    saved_errno = errno;
-  }
-  if (!written) {
-    unlink(temporary.c_str());
-    error = saved_errno != 0 ? std::strerror(saved_errno) : reason;
-  }
-  return written;
+  return WritePictureFile(path, picture, PixelKind::VgaIndex, error, write_bytes);
+}
+
+bool WritePngFile(const std::string& path, const RgbImage& image, std::string& error, const FileWrite& write_bytes) {
+  IndexedPicture picture;
+  picture.Width = image.Width;
+  picture.Height = image.Height;
+  picture.FillLine = [&image](int y, uint8_t* pixels) {
+    const size_t line = LineBytes(image.Width, PixelKind::Rgb);
+    std::memcpy(pixels, image.Pixels.data() + static_cast<size_t>(y) * line, line);
+  };
+  return WritePictureFile(path, picture, PixelKind::Rgb, error, write_bytes);
 }
 
 }  // namespace zarpo

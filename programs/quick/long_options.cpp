@@ -90,11 +90,23 @@ constexpr LongOption kLongOptions[] = {
        options.Png = value;
        return !value.empty();
      }},
+    {"thumbnail", "SIZE", "with --png: OUT is the picture's top, SIZE pixels on its longer side",
+     [](LongOptions& options, std::string_view value) {
+       // a whole number of pixels, 1 to 99999 (a size beyond the picture keeps the picture's own)
+       if (value.empty() || value.size() > 5 || value[0] == '0') return false;
+       int size = 0;
+       for (const char digit : value) {
+         if (digit < '0' || digit > '9') return false;
+         size = size * 10 + (digit - '0');
+       }
+       options.Thumbnail = size;
+       return true;
+     }},
 };
 
 // The options of the quick viewer alone: it is the one program that comes to an end by itself, so
 // the only one that can write its pictures without a user; a slide show and a pick list wait.
-constexpr std::string_view kQuickViewerOnly[] = {"png"};
+constexpr std::string_view kQuickViewerOnly[] = {"png", "thumbnail"};
 
 // "-h" stands for --help, as the first argument.
 constexpr std::string_view kShortHelp = "-h";
@@ -153,6 +165,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments, Program 
     if (!line.Error.empty()) return line;
   }
   line.Arguments.assign(arguments.begin() + static_cast<std::ptrdiff_t>(next), arguments.end());
+  if (line.Options.Thumbnail > 0 && line.Options.Png.empty()) line.Error = "--thumbnail needs --png=OUT";
   return line;
 }
 

@@ -27,6 +27,7 @@ struct LongOptions {
   bool Window = false;  // show the screen in a desktop window
   int Scale = 0;        // the window's size in whole multiples of the picture; 0: the largest that fits
   std::string Png;      // not empty: write each file's picture as a PNG there instead of showing it
+  int Thumbnail = 0;    // with Png: write the thumbnail of the one file, this many pixels on its longer side
 };
 
 struct CommandLine {

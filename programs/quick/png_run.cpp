@@ -44,14 +44,14 @@ std::vector<std::string> PictureRunArguments(const std::vector<std::string>& arg
 int RunPicturesToPng(const std::string& program_name, const std::string& output,
                      const std::vector<std::string>& arguments, const ProgramBody& body,
                      const LookChoices& look, const std::string& font_directory, LineFeedChoice line_feed,
-                     std::optional<FileFormat> format) {
+                     std::optional<FileFormat> format, int thumbnail_size) {
   std::string error;
   const std::optional<VgaFonts> fonts = LoadVgaFonts(font_directory, error);
   if (!fonts) {
     std::fprintf(stderr, "%s: %s\n", program_name.c_str(), error.c_str());
     return 1;
   }
-  PictureRecorder recorder(*fonts, output);
+  PictureRecorder recorder(*fonts, output, thumbnail_size);
   PictureBackend backend(recorder);
   backend.SetLogTones(false);
   Platform platform(backend, backend);
@@ -88,6 +88,7 @@ int RunPicturesToPng(const std::string& program_name, const std::string& output,
                  MessageName(output).c_str());
     return 1;
   }
+  if (thumbnail_size > 0) return failures.ExitCode(code) == 0 && recorder.WriteThumbnail(program_name) ? 0 : 1;
   return recorder.Failed() ? 1 : failures.ExitCode(code);
 }
 

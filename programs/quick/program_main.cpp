@@ -76,7 +76,7 @@ int RunProgram(std::string_view name, Program program, int argc, char** argv, co
   }
   if (!options.Png.empty()) {
     return RunPicturesToPng(program_name, options.Png, line.Arguments, body, options.Look,
-                            kConsoleFontDirectory, options.LineFeed, options.Format);
+                            kConsoleFontDirectory, options.LineFeed, options.Format, options.Thumbnail);
   }
   if (options.Window) {
     return RunInWindow(program_name, options.Scale, line.Arguments, body, options.Look, kConsoleFontDirectory,

@@ -196,7 +196,7 @@ class SlideShow {
     constexpr uint8_t kBannerAttribute = 30;  // yellow on blue
     const int row = platform_.ScreenRows();
     platform_.MoveCursor(1, row);
-    platform_.FillArea(1, row, kScreenColumns, row, kBannerAttribute, ' ');
+    platform_.FillArea(1, row, platform_.ScreenColumns(), row, kBannerAttribute, ' ');
     platform_.WriteHighlighted(1, row, 31, 30, " ZARPO Show 1.0    ~*~   ");
     platform_.WriteHighlighted(24, row, 31, 27, kMakersNotice);
     platform_.WriteHighlighted(60, row, 23, 28, "~\x02~ KELVORA ~\x02~ ");

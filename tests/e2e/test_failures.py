@@ -20,6 +20,18 @@ NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"]
 ENDS_BY_ITSELF_S = 15
 
 
+def reachable_by_anyone(path):
+    """Whether every directory above path lets others through and path itself lets them run it."""
+    path = os.path.abspath(path)
+    if not os.stat(path).st_mode & 0o001:
+        return False
+    while path != os.path.dirname(path):
+        path = os.path.dirname(path)
+        if not os.stat(path).st_mode & 0o001:
+            return False
+    return True
+
+
 def write(directory, name, data):
     with open(os.path.join(directory, name), "wb") as out:
         out.write(data)
@@ -52,7 +64,7 @@ class FailuresAreNamedAfterTheLastScreen(unittest.TestCase):
                 term.wait_for(wait_for, timeout=20)
             for key in keys:
                 term.keys(key)
-            code = term.wait_exit(timeout=ENDS_BY_ITSELF_S + 10)
+            code = term.wait_exit(timeout=ENDS_BY_ITSELF_S)
             lines, mark = after_last_screen(term)
             return code, lines, mark
 
@@ -81,12 +93,27 @@ class FailuresAreNamedAfterTheLastScreen(unittest.TestCase):
              ["zarpoq: nosuch.ANS: no such file"], 1),
             ("everything shown", [zarpoq, "ok", "/N0"], "ZARPO Quick 2.0", [], 0),
         ]
-        if shutil.which("setpriv"):
-            cases.append(("unreadable", NOBODY + [zarpoq, "secret", "/N0"], "File: secret.ans : NOT FOUND",
+        # Permissions do not hold for root: root runs it as nobody.
+        as_user = [] if os.geteuid() != 0 else NOBODY if shutil.which("setpriv") and reachable_by_anyone(zarpoq) else None
+        if as_user is not None:
+            cases.append(("unreadable", as_user + [zarpoq, "secret", "/N0"], "File: secret.ans : NOT FOUND",
                           ["zarpoq: secret.ans: permission denied"], 1))
         for what, argv, screen, errors, code in cases:
             with self.subTest(what):
                 self.check(argv, screen, errors, code)
+
+    def test_info_and_pictures_name_what_they_cannot_read(self):
+        zarpoq = PROGRAMS["zarpoq"]
+        for argv, errors in [
+            ([zarpoq, "--info", "nosuch", "adir", "ok"], "zarpoq: nosuch.ANS: no such file\nzarpoq: adir: is a directory\n"),
+            ([zarpoq, "--png=out.png", "nosuch", "adir"], "zarpoq: nosuch.ANS: no such file\nzarpoq: adir: is a directory\n"),
+        ]:
+            with self.subTest(argv[1]):
+                result = subprocess.run(argv, cwd=self.work, capture_output=True, text=True, timeout=60,
+                                        stdin=subprocess.DEVNULL)
+                self.assertEqual((result.stderr, result.returncode), (errors, 1))
+                if "--info" in argv:
+                    self.assertTrue(result.stdout.startswith("ok.ans: no SAUCE record\n"), result.stdout)
 
     def test_slide_show(self):
         zarposs = PROGRAMS["zarposs"]
@@ -140,7 +167,9 @@ class EachHelpListsWhatItsProgramTakes(unittest.TestCase):
     taken (tried, none is refused as an option), and the usage line lists every switch it explains."""
 
     # A value that each option takes: the first of a choice or a range, else one of these.
-    NAMED_VALUES = {"--format": "ansi", "--font": "IBM VGA", "--png": "x.png"}
+    NAMED_VALUES = {"--format": "ansi", "--font": "IBM VGA", "--png": "x.png", "--thumbnail": "128"}
+    # Options that work only beside another one.
+    COMPANIONS = {"--thumbnail": ["--png=x.png"]}
 
     @classmethod
     def argument_for(cls, option):
@@ -169,7 +198,7 @@ class EachHelpListsWhatItsProgramTakes(unittest.TestCase):
                 self.assertIn("--help", options)
                 self.assertEqual("--png=OUT" in options, name == "zarpoq", options)
                 for option in options:
-                    argv = [binary, self.argument_for(option)]
+                    argv = [binary] + self.COMPANIONS.get(option.partition("=")[0], []) + [self.argument_for(option)]
                     tried = subprocess.run(argv, capture_output=True, text=True, timeout=60, cwd=directory,
                                            stdin=subprocess.DEVNULL, env=environment)
                     self.assertNotEqual(tried.returncode, 2, (argv, tried.stderr))

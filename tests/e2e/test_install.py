@@ -1,10 +1,12 @@
 """Installing as a user meets it: make install and make uninstall into a staging directory (DESTDIR),
 with the default prefix and with one of the user's own; the installed programs run, the sample slide
-show finds its pictures, and every manual page renders without warnings and documents every long
-option and switch that its program offers. The Debian package, where Debian's packaging tools are
-present: its files, its dependencies against the libraries the code loads by name, lintian, and an
-install into a scratch root that runs the programs and leaves nothing behind once removed. The
-desktop entries and the MIME type pass their validators."""
+show finds its pictures, the manual pages name the prefix installed to, and every manual page renders
+without warnings and documents every long option and switch that its program offers. The Debian
+package, where Debian's packaging tools are present: its files, its dependencies against the
+libraries the code loads by name, lintian, an install into a scratch root that runs the programs and
+leaves nothing behind once removed, and, in its extracted tree, every example of the manual pages
+run as written, the thumbnailer run as a file manager runs it, and the mailcap line that Debian's
+generator makes of the desktop entries. The desktop entries and the MIME type pass their validators."""
 
 import filecmp
 import glob
@@ -18,7 +20,12 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import time
 import unittest
+import xml.etree.ElementTree as ElementTree
+
+import harness
+import images
 
 SOURCE = BUILD = None
 PROGRAMS = {}  # name -> the built binary
@@ -47,8 +54,26 @@ def installed_files():
     expected |= {f"share/bash-completion/completions/{p}" for p in PROGRAMS}
     expected |= {f"share/zarpo/examples/{name}" for name in examples()}
     expected |= {"share/applications/zarpol.desktop", "share/applications/zarpoq.desktop",
-                 "share/mime/packages/zarpo.xml", "share/doc/zarpo/copyright", "share/doc/zarpo/changelog.gz"}
+                 "share/thumbnailers/zarpoq.thumbnailer", "share/mime/packages/zarpo.xml",
+                 "share/doc/zarpo/copyright", "share/doc/zarpo/changelog.gz"}
     return expected
+
+
+def desktop_file(name):
+    """A desktop file as the build leaves it for installing: zarpoq's entries are made from a template."""
+    made = os.path.join(BUILD, "desktop", name)
+    return made if os.path.exists(made) else os.path.join(SOURCE, "desktop", name)
+
+
+def page_for_prefix(program, prefix):
+    """The manual page's source with the prefix that an install puts into it."""
+    with open(os.path.join(SOURCE, "man", program + ".1")) as page:
+        return re.sub(r"(?m)^\.ds zarpo-prefix .*$", lambda _: ".ds zarpo-prefix " + prefix, page.read())
+
+
+def art_mime_types(mime_xml):
+    namespace = "{http://www.freedesktop.org/standards/shared-mime-info}"
+    return [node.get("type") for node in ElementTree.parse(mime_xml).getroot().iter(namespace + "mime-type")]
 
 
 def same_text(path, source):
@@ -56,6 +81,21 @@ def same_text(path, source):
     opener = gzip.open if path.endswith(".gz") else open
     with opener(path, "rb") as installed, open(source, "rb") as original:
         return installed.read() == original.read()
+
+
+def rendered_page(path):
+    """A manual page as man shows it, in ASCII, each paragraph's tag on one line."""
+    environment = dict(os.environ, MANWIDTH="300", LC_ALL="C")
+    shown = run(["man", "--warnings", "-E", "ascii", "-l", path], env=environment)
+    assert (shown.returncode, shown.stderr) == (0, ""), shown.stderr
+    return shown.stdout
+
+
+def example_commands(rendered):
+    """The commands of a rendered page's EXAMPLES section: its lines at the section's own indent."""
+    section = rendered.split("\nEXAMPLES\n", 1)[1]
+    section = re.split(r"\n(?=\S)", section, maxsplit=1)[0]
+    return [line.strip() for line in section.splitlines() if re.match(r" {7}\S", line)]
 
 
 def make(target, stage, prefix):
@@ -67,6 +107,7 @@ def make(target, stage, prefix):
 
 class MakeInstallAndUninstall(unittest.TestCase):
     def test_default_and_own_prefix(self):
+        # The build was made for the default prefix; the other one is given only to the install.
         for prefix, installed_at in ((None, "usr/local"), ("/opt/zarpo-test", "opt/zarpo-test")):
             with self.subTest(prefix=prefix), tempfile.TemporaryDirectory() as stage:
                 result = make("install", stage, prefix)
@@ -78,13 +119,17 @@ class MakeInstallAndUninstall(unittest.TestCase):
                     binary = os.path.join(root, "bin", program)
                     self.assertTrue(os.access(binary, os.X_OK), binary)
                     self.assertEqual(run([binary, "--version"]).stdout, f"{program} {VERSION}\n")
-                    self.assertTrue(same_text(os.path.join(root, "share/man/man1", program + ".1.gz"),
-                                              os.path.join(SOURCE, "man", program + ".1")))
+                    with gzip.open(os.path.join(root, "share/man/man1", program + ".1.gz"), "rt") as page:
+                        self.assertEqual(page.read(), page_for_prefix(program, "/" + installed_at))
                     self.assertTrue(same_text(os.path.join(root, "share/bash-completion/completions", program),
                                               os.path.join(SOURCE, "completion/zarpo")))
                 for name in examples():
                     self.assertTrue(filecmp.cmp(os.path.join(root, "share/zarpo/examples", name),
                                                 os.path.join(SOURCE, "examples", name), shallow=False))
+                for name in ("applications/zarpol.desktop", "applications/zarpoq.desktop",
+                             "thumbnailers/zarpoq.thumbnailer"):
+                    self.assertTrue(filecmp.cmp(os.path.join(root, "share", name),
+                                                desktop_file(os.path.basename(name)), shallow=False), name)
                 # the sample show names its pictures by their bare names: found beside the script
                 with open(os.path.join(root, "share/zarpo/examples/show.txt")) as show:
                     for line in filter(str.strip, show):
@@ -157,6 +202,78 @@ def package_of(soname):
     return f"lib{name}{'-' if name[-1].isdigit() else ''}{version}".lower()
 
 
+# What the programs show on the screen when a file or a script cannot be found or shown.
+FAILURE_TEXTS = ("Not Found", "NOT FOUND", "Could not find", "cannot be opened", "No files", "ENCRYPTED",
+                 "TOO LARGE", "DAMAGED PACK")
+VGA_COLOURS = {bytes.fromhex(colour) for colour in (
+    "000000 0000aa 00aa00 00aaaa aa0000 aa00aa aa5500 aaaaaa "
+    "555555 5555ff 55ff55 55ffff ff5555 ff55ff ffff55 ffffff").split()}
+UPDATE_MIME = "/usr/sbin/update-mime"
+
+
+def run_example(command, cwd, environment, timeout=90):
+    """Runs a shell command in a terminal as a user would: once it rests (the final "Press any key!",
+    a screen that stays the same for a while, or a while after the last key) it gets Escape, until it
+    ends. Returns its exit code and every screen seen, one after the other."""
+    with harness.TmuxSession(["sh", "-c", command], cwd=cwd, env=environment) as session:
+        screens, changed, answered = [""], time.time(), time.time()
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            history = session.history()
+            now = time.time()
+            if history != screens[-1]:
+                screens.append(history)
+                changed = now
+            ended = [line for line in history.split("\n") if line.startswith(harness.EXIT_MARK)]
+            if ended:
+                return int(ended[0][len(harness.EXIT_MARK):].strip() or "-1"), "\n".join(screens)
+            if "Press any key!" in "\n".join(session.screen()) or now - changed > 1.5 or now - answered > 2.5:
+                session.keys("Escape")
+                answered = changed = time.time()
+            time.sleep(0.1)
+        return None, "\n".join(screens)
+
+
+def read_key_file(path):
+    """A key file (the format of desktop entries) as {group: {key: value}}; fails on any line that is
+    neither a group, a key=value pair, a comment nor empty, and on a key given twice."""
+    groups, group = {}, None
+    with open(path, encoding="utf-8") as lines:
+        for number, line in enumerate(lines, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            header = re.fullmatch(r"\[([^\[\]]+)\]", line)
+            if header:
+                group = groups.setdefault(header.group(1), {})
+                continue
+            pair = re.fullmatch(r"([A-Za-z0-9-]+)\s*=\s*(.*)", line)
+            assert pair and group is not None, f"{path}:{number}: {line!r}"
+            assert pair.group(1) not in group, f"{path}:{number}: {pair.group(1)} given twice"
+            group[pair.group(1)] = pair.group(2)
+    return groups
+
+
+def mailcap_from_entries(applications, scratch):
+    """The mailcap lines that Debian's generator (update-mime) makes of the desktop entries in
+    applications: the generator itself, with its files moved into scratch."""
+    with open(UPDATE_MIME) as script:
+        generator = script.read()
+    places = {"$mailcap": os.path.join(scratch, "mailcap"), "$mimedir": os.path.join(scratch, "packages"),
+              "$appsdir": applications, "$orderfile": os.path.join(scratch, "mailcap.order"),
+              "$conffile": os.path.join(scratch, "update-mime.conf")}
+    for variable, place in places.items():
+        generator, count = re.subn(rf'(?m)^my \{variable}\s*=\s*"[^"]*";', f'my {variable} = "{place}";',
+                                   generator)
+        assert count == 1, f"update-mime sets {variable} in another way"
+    os.makedirs(places["$mimedir"])
+    result = subprocess.run(["perl", "-"], input=generator, capture_output=True, text=True,
+                            env={k: v for k, v in os.environ.items() if k != "DPKG_RUNNING_VERSION"})
+    assert (result.returncode, result.stderr) == (0, ""), result.stderr
+    with open(places["$mailcap"]) as mailcap:
+        return mailcap.read()
+
+
 @unittest.skipUnless(all(shutil.which(tool) for tool in PACKAGING_TOOLS) and (os.getuid() == 0 or shutil.which("fakeroot")),
                      "Debian's packaging tools are missing")
 class DebianPackage(unittest.TestCase):
@@ -171,6 +288,9 @@ class DebianPackage(unittest.TestCase):
         if not os.path.isfile(cls.package):
             shutil.rmtree(cls.directory)
             raise AssertionError(f"cpack made no {cls.package}:\n{built.stdout}{built.stderr}")
+        # The package's files as dpkg would unpack them, under a root of their own.
+        cls.root = os.path.join(cls.directory, "root")
+        subprocess.run(["dpkg-deb", "-x", cls.package, cls.root], check=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -224,6 +344,85 @@ class DebianPackage(unittest.TestCase):
             self.assertEqual(removed.returncode, 0, removed.stderr)
             self.assertEqual(os.listdir(root), [], "what the removal left")
 
+    def in_root(self, path):
+        return os.path.join(self.root, path.lstrip("/"))
+
+    @unittest.skipUnless(shutil.which("tmux") and shutil.which("man"), "tmux or man is missing")
+    def test_every_example_of_the_manual_pages_runs_as_written(self):
+        """Each command of each page's EXAMPLES, run by the shell in a terminal of its own from an
+        empty directory, with the unpacked tree standing in for /usr: it shows what it names and ends
+        with code 0, Escape answering it whenever it waits."""
+        data = "/usr/share/zarpo"
+        environment = {"PATH": self.in_root("/usr/bin") + os.pathsep + os.environ["PATH"]}
+        for program in PROGRAMS:
+            rendered = rendered_page(self.in_root(f"/usr/share/man/man1/{program}.1.gz"))
+            self.assertIn(data + "/examples", rendered, "the page names the package's data directory")
+            self.assertNotIn("/usr/local", rendered)
+            commands = example_commands(rendered)
+            self.assertGreaterEqual(len(commands), 2, program)
+            for command in commands:
+                with self.subTest(command=command), tempfile.TemporaryDirectory() as empty:
+                    self.assertIn(program, command)
+                    code, screens = run_example(command.replace(data, self.in_root(data)), empty, environment)
+                    failures = [text for text in FAILURE_TEXTS if text in screens]
+                    self.assertEqual((code, failures), (0, []), screens[-2500:])
+
+    def test_thumbnailer_draws_the_top_of_the_sample_art_as_a_file_manager_asks(self):
+        entry = read_key_file(self.in_root("/usr/share/thumbnailers/zarpoq.thumbnailer"))
+        self.assertEqual(list(entry), ["Thumbnailer Entry"])
+        keys = entry["Thumbnailer Entry"]
+        self.assertEqual(sorted(keys), ["Exec", "MimeType", "TryExec"])
+        self.assertEqual(keys["TryExec"], "zarpoq")
+        self.assertEqual(keys["Exec"], "zarpoq --png=%o --thumbnail=%s -- %i")
+        registered = art_mime_types(self.in_root("/usr/share/mime/packages/zarpo.xml"))
+        self.assertTrue(registered)
+        self.assertEqual(keys["MimeType"], "".join(f"{mime};" for mime in registered))
+
+        art = self.in_root("/usr/share/zarpo/examples/zarpo.ans")
+        zarpoq = self.in_root("/usr/bin/zarpoq")
+        with tempfile.TemporaryDirectory() as scratch:
+            # The file manager's way: a name without .png, the size, the file; and every failure
+            # leaves nothing.
+            output = os.path.join(scratch, "thumbnail-128")
+            fields = [field.replace("%o", output).replace("%s", "128").replace("%i", art)
+                      for field in shlex.split(keys["Exec"])]
+            result = run([zarpoq] + fields[1:])
+            self.assertEqual((result.returncode, result.stderr), (0, ""))
+            width, height, lines = images.read_png(output)
+            missing = run([zarpoq] + [field.replace(art, os.path.join(scratch, "missing.ans")).replace(
+                output, os.path.join(scratch, "none")) for field in fields[1:]])
+            self.assertEqual(missing.returncode, 1)
+            self.assertEqual(sorted(os.listdir(scratch)), ["thumbnail-128"])
+
+            # Against the whole picture at full size: its first screen, 640x400, five by five
+            # pixels to a thumbnail pixel; where those are all of one colour the thumbnail has it.
+            full = os.path.join(scratch, "full.png")
+            self.assertEqual(run([zarpoq, f"--png={full}", art]).returncode, 0)
+            full_width, full_height, full_lines = images.read_png(full)
+        self.assertEqual((full_width, min(full_height, 400)), (640, 400))
+        self.assertEqual((width, height), (128, 80))
+        uniform, colours = 0, set()
+        for y in range(height):
+            for x in range(width):
+                block = {full_lines[5 * y + dy][15 * x + 3 * dx:15 * x + 3 * dx + 3]
+                         for dy in range(5) for dx in range(5)}
+                if len(block) == 1:
+                    uniform += 1
+                    colour = block.pop()
+                    colours.add(colour)
+                    self.assertEqual(lines[y][3 * x:3 * x + 3], colour, (x, y))
+        self.assertGreater(uniform, width * height // 2)
+        self.assertLessEqual(colours, VGA_COLOURS)
+        self.assertGreaterEqual(len(colours), 5, "the background and the letters' colours")
+
+    @unittest.skipUnless(os.path.exists(UPDATE_MIME), "update-mime (Debian's mailcap package) is missing")
+    def test_mailcap_line_of_the_desktop_entries_opens_the_file_in_a_window(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            mailcap = mailcap_from_entries(self.in_root("/usr/share/applications"), scratch)
+        lines = [line for line in mailcap.splitlines() if "zarpo" in line]
+        registered = art_mime_types(self.in_root("/usr/share/mime/packages/zarpo.xml"))
+        self.assertEqual(lines, [f'{mime}; zarpoq --window -- %s; test=test -n "$DISPLAY"' for mime in registered])
+
 
 class DesktopFiles(unittest.TestCase):
     def test_entries_and_mime_type_validate(self):
@@ -231,7 +430,7 @@ class DesktopFiles(unittest.TestCase):
             with self.subTest(entry=entry):
                 if not shutil.which("desktop-file-validate"):
                     self.skipTest("desktop-file-validate is missing")
-                result = run(["desktop-file-validate", os.path.join(SOURCE, "desktop", entry + ".desktop")])
+                result = run(["desktop-file-validate", desktop_file(entry + ".desktop")])
                 self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
         if not shutil.which("xmllint"):
             self.skipTest("xmllint is missing")
@@ -250,7 +449,7 @@ class DesktopFiles(unittest.TestCase):
             chosen = os.path.join(home, "art dir", "a b.ANS")
             environment = dict(os.environ, HOME=home, PATH=bin_directory + os.pathsep + os.environ["PATH"])
             for entry, expected in (("zarpol", f"{home} --window"), ("zarpoq", f"/ --window -- {chosen}")):
-                with self.subTest(entry=entry), open(os.path.join(SOURCE, "desktop", entry + ".desktop")) as lines:
+                with self.subTest(entry=entry), open(desktop_file(entry + ".desktop")) as lines:
                     command = next(line[5:].strip() for line in lines if line.startswith("Exec="))
                     command = command.replace("%f", shlex.quote(chosen))
                     result = run(["sh", "-c", command], cwd="/", env=environment)
@@ -278,7 +477,8 @@ class DesktopFiles(unittest.TestCase):
                                 (b"\x041.4", b"image/x-icedraw"), (b"\x01\x00\x00\x00\x00\x00\x2a", b"image/x-artworx")):
             self.assertIn(mark, magic_rules)
             self.assertIn(type_name, magic_rules)
-        with open(os.path.join(SOURCE, "desktop/zarpoq.desktop")) as entry:
+        # the quick viewer opens every type of art that the package registers, in the package's order
+        with open(desktop_file("zarpoq.desktop")) as entry:
             self.assertIn("MimeType=text/x-ansi-art;image/x-binary-text;image/x-xbin;image/x-artworx;image/x-icedraw;"
                           "image/x-tundra;text/x-pcboard;text/x-avatar;\n", entry.read())
 

@@ -10,6 +10,11 @@ size_t RowsOfWidth(size_t rows_of_80, int columns) {
   return std::max<size_t>(1, rows_of_80 / width * kScreenColumns + rows_of_80 % width * kScreenColumns / width);
 }
 
+bool ScrollHistory::HasTrueColours() const {
+  return std::any_of(colour_blocks_.begin(), colour_blocks_.end(),
+                     [](const std::vector<TrueColour>& block) { return !block.empty(); });
+}
+
 void ScrollHistory::SetLimit(size_t rows_of_80) {
   limit_ = rows_of_80;
   row_limit_ = RowsOfWidth(limit_, columns_);

@@ -36,6 +36,8 @@ class ScrollHistory {
   void Append(const Cell* row, const TrueColour* colours = nullptr);
 
   size_t Size() const { return size_; }
+  // Whether any row kept has true colours.
+  bool HasTrueColours() const;
   // Every row taken since the last Clear, those dropped for the limit included.
   uint64_t Taken() const { return taken_; }
   // The row at index, 0 being the oldest kept.

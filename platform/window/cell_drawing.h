@@ -27,12 +27,19 @@ struct CellColours {
   uint8_t Background;
 };
 
-constexpr CellColours ColoursOf(uint8_t attribute, const RenderPhase& phase) {
-  const auto foreground = static_cast<uint8_t>(attribute & 0x0F);
+constexpr CellColours ColoursOf(uint8_t attribute, const RenderPhase& phase, bool two_fonts = false) {
+  // With two fonts loaded, the foreground's bright bit picks the font: 8 foreground colours.
+  const auto foreground = static_cast<uint8_t>(attribute & (two_fonts ? 0x07 : 0x0F));
   if (phase.Ice) return {foreground, static_cast<uint8_t>(attribute >> 4)};
   const auto background = static_cast<uint8_t>((attribute >> 4) & 0x07);
   const bool hidden = (attribute & 0x80) != 0 && !phase.BlinkingShown;
   return {hidden ? background : foreground, background};
+}
+
+// The glyph of a cell in the face: with 512 glyphs, the attribute's bit 3 picks the second 256.
+inline const uint8_t* GlyphOfCell(const VgaFace& face, const Cell& cell) {
+  const int second = face.Glyphs > 256 && (cell.Attribute & 0x08) != 0 ? 256 : 0;
+  return face.Glyph(cell.Character + second);
 }
 
 // The scan lines of the cursor in a face of this height, first and one past the last: the cursor's
@@ -49,14 +56,16 @@ inline std::pair<int, int> CursorLines(const CursorState& cursor, int face_heigh
 constexpr bool RepeatsEighthDot(uint8_t character) { return character >= 0xC0 && character <= 0xDF; }
 
 // Draws one cell, cell_width (8 or 9) dots wide, with its top left pixel at top_left; pitch is the
-// pixels from one line to the next. The cursor's underline spans the whole cell.
+// pixels from one line to the next. The cursor's underline spans the whole cell. own, when given, is
+// the cell's own foreground and background (its true colours) in place of the palette's.
 template <typename Pixel>
 void DrawCell(const VgaFace& face, const Cell& cell, const RenderPhase& phase, const CursorState* cursor,
-              const std::array<Pixel, 16>& palette, Pixel* top_left, size_t pitch, int cell_width = kGlyphWidth) {
-  const CellColours colours = ColoursOf(cell.Attribute, phase);
-  const Pixel foreground = palette[colours.Foreground];
-  const Pixel background = palette[colours.Background];
-  const uint8_t* glyph = face.Glyph(cell.Character);
+              const std::array<Pixel, 16>& palette, Pixel* top_left, size_t pitch, int cell_width = kGlyphWidth,
+              const std::pair<Pixel, Pixel>* own = nullptr) {
+  const CellColours colours = ColoursOf(cell.Attribute, phase, face.Glyphs > 256);
+  const Pixel foreground = own != nullptr ? own->first : palette[colours.Foreground];
+  const Pixel background = own != nullptr ? own->second : palette[colours.Background];
+  const uint8_t* glyph = GlyphOfCell(face, cell);
   int cursor_first = face.Height, cursor_end = face.Height;
   if (cursor != nullptr && phase.CursorShown) std::tie(cursor_first, cursor_end) = CursorLines(*cursor, face.Height);
   const bool ninth_repeats = RepeatsEighthDot(cell.Character);

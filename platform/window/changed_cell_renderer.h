@@ -19,12 +19,18 @@ struct PixelLines {
   bool Empty() const { return First >= End; }
 };
 
+// The VGA palette as ARGB pixels.
+const std::array<uint32_t, 16>& VgaArgbPalette();
+
 class ChangedCellRenderer {
  public:
   // pixels holds at least the screen's columns of cells of cell_width (8 or 9) x (rows x face height)
   // ARGB pixels, line after line (grown to that).
   PixelLines Update(const ScreenBuffer& screen, const VgaFace& face, int cell_width, const RenderPhase& phase,
                     std::vector<uint32_t>& pixels);
+  // The same in a palette of ARGB pixels (the VGA palette above).
+  PixelLines Update(const ScreenBuffer& screen, const VgaFace& face, int cell_width, const RenderPhase& phase,
+                    const std::array<uint32_t, 16>& palette, std::vector<uint32_t>& pixels);
   void Invalidate() { valid_ = false; }
 
  private:
@@ -33,6 +39,8 @@ class ChangedCellRenderer {
   }
 
   std::vector<Cell> drawn_;
+  std::vector<TrueColour> drawn_colours_;  // the true colours drawn, where the screen has any
+  std::array<uint32_t, 16> drawn_palette_{};
   CursorState drawn_cursor_{};
   RenderPhase drawn_phase_{};
   const VgaFace* drawn_face_ = nullptr;

@@ -66,12 +66,53 @@ std::vector<std::string> KeptComponents(const std::string& shown_file_name) {
 
 bool IsBlankGlyph(uint8_t character) { return character == ' ' || character == 0 || character == 255; }
 
+// A drawn line of palette indices (the first width bytes of line) as RGB pixels (the 3 * width bytes
+// after them), with the cells that have true colours drawn in their own.
+void DrawLineInRgb(const PictureRows& rows, int source, const VgaFace& face, const RenderPhase& phase,
+                   const Palette16& palette, int cell_width, int width, uint8_t* line) {
+  uint8_t* rgb = line + width;
+  for (int x = 0; x < width; ++x) {
+    const Rgb& colour = palette[line[x] & 15];
+    rgb[3 * x] = colour.Red;
+    rgb[3 * x + 1] = colour.Green;
+    rgb[3 * x + 2] = colour.Blue;
+  }
+  const size_t index = static_cast<size_t>(source / face.Height);
+  const TrueColour* colours = rows.ColourRow(index);
+  if (colours == nullptr) return;
+  const Cell* cells = rows.Row(index);
+  const int glyph_line = source % face.Height;
+  (void)phase;
+  for (int column = 0; column < rows.Columns(); ++column) {
+    const TrueColour* own = TrueColourOf(colours, static_cast<size_t>(column), cells[column]);
+    if (own == nullptr) continue;
+    const uint8_t bits = GlyphOfCell(face, cells[column])[glyph_line];
+    for (int dot = 0; dot < cell_width; ++dot) {
+      const bool lit = dot < kGlyphWidth ? (bits & (0x80 >> dot)) != 0
+                                         : RepeatsEighthDot(cells[column].Character) && (bits & 1) != 0;
+      const uint32_t value = lit ? own->Foreground : own->Background;
+      uint8_t* pixel = rgb + 3 * (column * cell_width + dot);
+      pixel[0] = static_cast<uint8_t>(value >> 16);
+      pixel[1] = static_cast<uint8_t>(value >> 8);
+      pixel[2] = static_cast<uint8_t>(value);
+    }
+  }
+}
+
 }  // namespace
 
 bool IsBlankRow(const Cell* cells, int columns) {
   return std::all_of(cells, cells + columns, [](const Cell& cell) {
     return IsBlankGlyph(cell.Character) && (cell.Attribute & 0x70) == 0;
   });
+}
+
+void PictureRecorder::SetLook(const FileLook& look) {
+  if (look.Font != look_.Font) {
+    file_face_.reset();
+    if (look.Font && look.Font->IsSound()) file_face_ = FaceOfFileFont(*look.Font);
+  }
+  look_ = look;
 }
 
 PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output)
@@ -90,6 +131,13 @@ PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& scree
   screen_rows_ = screen.Rows();
   if (declared_rows_ > 0) return;
   while (screen_rows_ >= 1 && IsBlankRow(&screen.At(1, screen_rows_), screen.Columns())) --screen_rows_;
+}
+
+const TrueColour* PictureRows::ColourRow(size_t index) const {
+  if (index < history_.Size()) return history_.ColourRow(index);
+  const size_t screen_row = index - history_.Size();
+  if (screen_row >= static_cast<size_t>(screen_rows_)) return nullptr;
+  return screen_.ColourRow(static_cast<int>(screen_row) + 1);
 }
 
 const Cell* PictureRows::Row(size_t index) const {
@@ -112,17 +160,20 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
   IndexedPicture picture;
   picture.Width = rows.Columns() * cell_width;
   picture.Height = StretchedLines(drawn_lines, cell_width, look.LegacyAspect);
+  picture.Palette = look.Palette.value_or(kVgaPalette);
+  picture.TrueColour = rows.HasTrueColours();
   auto last = std::make_shared<DrawnLine>();
-  last->Pixels.resize(static_cast<size_t>(picture.Width));
-  picture.FillLine = [&rows, &face, phase, cell_width, drawn_lines, shown_lines = picture.Height,
-                      last](int y, uint8_t* pixels) {
+  last->Pixels.resize(static_cast<size_t>(picture.Width) * (picture.TrueColour ? 4 : 1));
+  picture.FillLine = [&rows, &face, phase, cell_width, drawn_lines, shown_lines = picture.Height, last,
+                      palette = picture.Palette, rgb = picture.TrueColour, width = picture.Width](int y, uint8_t* pixels) {
     const int source = PictureLineOf(y, drawn_lines, shown_lines);
     if (source != last->Source) {
       DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, rows.Columns(), source, face, phase, last->Pixels.data(),
                    cell_width);
+      if (rgb) DrawLineInRgb(rows, source, face, phase, palette, cell_width, width, last->Pixels.data());
       last->Source = source;
     }
-    std::memcpy(pixels, last->Pixels.data(), last->Pixels.size());
+    std::memcpy(pixels, last->Pixels.data() + (rgb ? width : 0), static_cast<size_t>(width) * (rgb ? 3 : 1));
   };
   return picture;
 }
@@ -170,7 +221,7 @@ void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBu
   } else {
     RenderPhase phase;
     phase.Ice = look_.Ice;
-    if (!WritePngFile(path, PictureOfRows(rows, fonts_.ForRows(25, look_.CodePage), phase, look_), error)) {
+    if (!WritePngFile(path, PictureOfRows(rows, file_face_ ? *file_face_ : fonts_.ForRows(25, look_.CodePage), phase, look_), error)) {
       error = "cannot write " + MessageName(path) + ": " + error;
     } else {
       error.clear();

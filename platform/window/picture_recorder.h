@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,9 @@ class PictureRows {
     return history_.Size() + static_cast<size_t>(screen_rows_) + (IsBlank() ? 1 : 0);
   }
   const Cell* Row(size_t index) const;
+  // The true colours of a row's cells, nullptr for a row without any.
+  const TrueColour* ColourRow(size_t index) const;
+  bool HasTrueColours() const { return screen_.HasTrueColours() || history_.HasTrueColours(); }
 
  private:
   bool IsBlank() const { return history_.Size() == 0 && screen_rows_ == 0; }
@@ -47,8 +51,9 @@ class PictureRows {
 };
 
 // The picture of the rows in the face, in cells of the look's letter spacing and stretched by its
-// aspect, drawn a line at a time: each line of the rows' drawing is drawn once and written once or
-// twice. The rows must outlive it.
+// aspect, in the look's palette, drawn a line at a time: each line of the rows' drawing is drawn once
+// and written once or twice. Rows with true colours make it a picture of RGB pixels. The rows must
+// outlive it.
 IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const RenderPhase& phase,
                              const FileLook& look = {});
 
@@ -65,7 +70,7 @@ class PictureRecorder {
   // WriteThumbnail writes it to output, whatever its name.
   PictureRecorder(const VgaFonts& fonts, std::string output, int thumbnail_size);
 
-  void SetLook(const FileLook& look) { look_ = look; }
+  void SetLook(const FileLook& look);
   // Writes the picture of the file just shown: the history of its display and the screen it left. A
   // file that cannot be written, or a picture taller than kMaxPictureRows: one line on standard error
   // naming it (program_name first), and Failed() from then on.
@@ -87,6 +92,7 @@ class PictureRecorder {
   bool into_directory_;
   int pictures_ = 0;
   FileLook look_;
+  std::optional<VgaFace> file_face_;  // the face of the look's own font
   bool failed_ = false;
   std::unordered_map<std::string, std::string> written_from_;  // each picture written, and the file it shows
   int thumbnail_size_ = 0;

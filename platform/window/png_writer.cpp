@@ -90,7 +90,7 @@ void FlushEncoded(png_structp) {}
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-// How the lines that a picture fills are laid out: a palette index of the VGA palette a pixel,
+// How the lines that a picture fills are laid out: an index of the picture's palette a pixel,
 // written 4 bits a pixel, or 8-bit red, green and blue.
 enum class PixelKind { VgaIndex, Rgb };
 
@@ -117,8 +117,8 @@ bool EncodeLines(const PngFunctions& png, const IndexedPicture& picture, PixelKi
               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (indexed) {
     png_color palette[kVgaPalette.size()];
-    for (size_t i = 0; i < kVgaPalette.size(); ++i) {
-      palette[i] = png_color{kVgaPalette[i].Red, kVgaPalette[i].Green, kVgaPalette[i].Blue};
+    for (size_t i = 0; i < picture.Palette.size(); ++i) {
+      palette[i] = png_color{picture.Palette[i].Red, picture.Palette[i].Green, picture.Palette[i].Blue};
     }
     png.SetPlte(output.Encoder, output.Info, palette, static_cast<int>(kVgaPalette.size()));
   }
@@ -232,7 +232,8 @@ bool WritePngFile(const std::string& path, const IndexedImage& image, std::strin
 
 bool WritePngFile(const std::string& path, const IndexedPicture& picture, std::string& error,
                   const FileWrite& write_bytes) {
-  return WritePictureFile(path, picture, PixelKind::VgaIndex, error, write_bytes);
+  return WritePictureFile(path, picture, picture.TrueColour ? PixelKind::Rgb : PixelKind::VgaIndex, error,
+                          write_bytes);
 }
 
 bool WritePngFile(const std::string& path, const RgbImage& image, std::string& error, const FileWrite& write_bytes) {

@@ -21,6 +21,8 @@ struct IndexedPicture {
   int Width = 0;
   int Height = 0;
   std::function<void(int y, uint8_t* pixels)> FillLine;
+  Palette16 Palette = kVgaPalette;  // the colours of the 16 indices
+  bool TrueColour = false;          // FillLine writes Width RGB pixels (3 bytes each) instead of indices
 };
 
 // The lines of an image held in memory.
@@ -37,7 +39,7 @@ struct RgbImage {
 // How bytes reach the file (write(2) unless a test puts another in).
 using FileWrite = std::function<ssize_t(int fd, const void* data, size_t size)>;
 
-// Writes the picture in the VGA palette. On failure returns false with the reason in error; the path
+// Writes the picture in its palette (4 bits a pixel), or as RGB pixels. On failure returns false with the reason in error; the path
 // is then as it was before.
 bool WritePngFile(const std::string& path, const IndexedPicture& picture, std::string& error,
                   const FileWrite& write_bytes = {});

@@ -57,11 +57,12 @@ void DrawRowsLine(const CellRowSource& row_at, int columns, int y, const VgaFace
   const Cell* cells = row_at(static_cast<size_t>(y / face.Height));
   const int line = y % face.Height;
   const bool nine_dots = cell_width > kGlyphWidth;
+  const bool two_fonts = face.Glyphs > 256;
   constexpr uint64_t kEveryByte = 0x0101010101010101ull;
   for (int column = 0; column < columns; ++column, pixels += cell_width) {
     const Cell& cell = cells[column];
-    const CellColours colours = ColoursOf(cell.Attribute, phase);
-    const uint8_t bits = face.Glyph(cell.Character)[line];
+    const CellColours colours = ColoursOf(cell.Attribute, phase, two_fonts);
+    const uint8_t bits = GlyphOfCell(face, cell)[line];
     const uint64_t mask = kBitMasks[bits];
     const uint64_t eight = ((colours.Foreground * kEveryByte) & mask) | ((colours.Background * kEveryByte) & ~mask);
     std::memcpy(pixels, &eight, sizeof eight);
@@ -96,6 +97,10 @@ IndexedImage StretchImage(const IndexedImage& image, int shown_lines) {
 
 IndexedImage RenderShownScreen(const ScreenBuffer& screen, const VgaFonts& fonts, const FileLook& look,
                                const RenderPhase& phase) {
+  if (look.Font && look.Font->IsSound()) {
+    const IndexedImage image = RenderScreenImage(screen, FaceOfFileFont(*look.Font), phase, look.LetterSpacing);
+    return StretchImage(image, ShownScreenLines(image.Height, look));
+  }
   const IndexedImage image =
       RenderScreenImage(screen, fonts.ForRows(screen.Rows(), look.CodePage), phase, look.LetterSpacing);
   return StretchImage(image, ShownScreenLines(image.Height, look));

@@ -39,8 +39,8 @@ void DrawRowsLine(const CellRowSource& row_at, int columns, int y, const VgaFace
 // The image with its lines spread evenly over shown_lines (at least its height).
 IndexedImage StretchImage(const IndexedImage& image, int shown_lines);
 
-// The screen as the window shows it at scale 1: in the file's look (its face, its cells' width, the
-// stretch of its aspect).
+// The screen as the window shows it at scale 1: in the file's look (its face or its own font, its
+// cells' width, the stretch of its aspect); its palette is the look's too. True colours are left out.
 IndexedImage RenderShownScreen(const ScreenBuffer& screen, const VgaFonts& fonts, const FileLook& look,
                                const RenderPhase& phase);
 

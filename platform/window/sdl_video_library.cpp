@@ -27,6 +27,7 @@ bool SdlVideoLibrary::Load(std::string& error) {
       ResolveFunction(library, "SDL_SetHint", SetHint) &&
       ResolveFunction(library, "SDL_SetRelativeMouseMode", SetRelativeMouseMode) &&
       ResolveFunction(library, "SDL_SetWindowFullscreen", SetWindowFullscreen) &&
+      ResolveFunction(library, "SDL_SetWindowSize", SetWindowSize) &&
       ResolveFunction(library, "SDL_StartTextInput", StartTextInput) &&
       ResolveFunction(library, "SDL_WaitEventTimeout", WaitEventTimeout) &&
       ResolveFunction(library, "SDL_WasInit", WasInit) &&

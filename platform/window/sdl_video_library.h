@@ -32,6 +32,7 @@ class SdlVideoLibrary {
   decltype(&SDL_SetHint) SetHint = nullptr;
   decltype(&SDL_SetRelativeMouseMode) SetRelativeMouseMode = nullptr;
   decltype(&SDL_SetWindowFullscreen) SetWindowFullscreen = nullptr;
+  decltype(&SDL_SetWindowSize) SetWindowSize = nullptr;
   decltype(&SDL_StartTextInput) StartTextInput = nullptr;
   decltype(&SDL_WaitEventTimeout) WaitEventTimeout = nullptr;
   decltype(&SDL_WasInit) WasInit = nullptr;

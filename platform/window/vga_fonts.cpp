@@ -179,4 +179,15 @@ std::optional<VgaFonts> LoadVgaFonts(const std::string& directory, std::string& 
   return fonts;
 }
 
+VgaFace FaceOfFileFont(const FileFont& font) {
+  VgaFace face;
+  face.Height = font.Height;
+  face.Glyphs = font.Glyphs;
+  for (int glyph = 0; glyph < font.Glyphs; ++glyph) {
+    std::copy_n(font.Bitmaps.data() + static_cast<size_t>(glyph) * static_cast<size_t>(font.Height), font.Height,
+                &face.Rows[static_cast<size_t>(glyph) * kTallestGlyph]);
+  }
+  return face;
+}
+
 }  // namespace zarpo

@@ -11,17 +11,25 @@
 #include <string>
 #include <utility>
 
+#include "platform/backend.h"
+
 namespace zarpo {
 
 constexpr int kGlyphWidth = 8;
-constexpr int kTallestGlyph = 16;
+constexpr int kTallestGlyph = 32;  // a file's own font may be up to 32 lines tall
+constexpr int kMostGlyphs = 512;
 
-// One face: 256 glyphs of Height rows, one byte a row, the leftmost pixel in the top bit.
+// One face: 256 glyphs (512 for a file's own font of two halves) of Height rows, one byte a row, the
+// leftmost pixel in the top bit.
 struct VgaFace {
   int Height = 0;
-  std::array<uint8_t, 256 * kTallestGlyph> Rows{};
-  const uint8_t* Glyph(uint8_t character) const { return &Rows[character * kTallestGlyph]; }
+  int Glyphs = 256;
+  std::array<uint8_t, kMostGlyphs * kTallestGlyph> Rows{};
+  const uint8_t* Glyph(int index) const { return &Rows[static_cast<size_t>(index) * kTallestGlyph]; }
 };
+
+// The face of a file's own font (which must be sound).
+VgaFace FaceOfFileFont(const FileFont& font);
 
 constexpr const char* kConsoleFontDirectory = "/usr/share/consolefonts";
 

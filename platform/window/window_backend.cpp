@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/message_text.h"
+#include "platform/window/vga_palette.h"
 #include "platform/window/window_keys.h"
 
 namespace zarpo {
@@ -134,6 +135,35 @@ bool WindowBackend::Open(int scale, const std::string& title, std::string& error
   return true;
 }
 
+// The largest whole multiple of the picture that fits the desktop, or, for a picture larger than the
+// desktop, the picture shrunk to fit it in its shape.
+SDL_Point WindowBackend::FittingWindowSize(SDL_Point picture) const {
+  SDL_Rect usable{};
+  if (sdl_.GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return picture;
+  if (picture.x <= usable.w && picture.y <= usable.h) {
+    const int scale = FittingScale(picture);
+    return SDL_Point{picture.x * scale, picture.y * scale};
+  }
+  const SDL_Rect fitted = LetterboxRect(usable.w, usable.h, picture.x, picture.y);
+  return SDL_Point{std::max(1, fitted.w), std::max(1, fitted.h)};
+}
+
+// A screen of another width (a wide picture, and the usual 80 columns after it) has the window take
+// the picture's shape; the usual width gets the window's size back.
+void WindowBackend::FitWindowToWidth(int columns, SDL_Point picture) {
+  if (columns == window_columns_ || window_ == nullptr) return;
+  if ((sdl_.GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    SDL_Point size = FittingWindowSize(picture);
+    if (window_columns_ == kScreenColumns) {
+      sdl_.GetWindowSize(window_, &usual_window_size_.x, &usual_window_size_.y);
+    } else if (columns == kScreenColumns && usual_window_size_.x > 0) {
+      size = usual_window_size_;
+    }
+    sdl_.SetWindowSize(window_, size.x, size.y);
+  }
+  window_columns_ = columns;
+}
+
 int WindowBackend::FittingScale(SDL_Point picture) const {
   SDL_Rect usable{};
   if (sdl_.GetDisplayUsableBounds(0, &usable) != 0) return 1;
@@ -194,18 +224,25 @@ void WindowBackend::Present(const ScreenView& view) {
   DrawFrame();
 }
 
+// The face of the file's own font, else that of its code page for the rows.
+const VgaFace& WindowBackend::FaceFor(int rows) const {
+  return file_face_ ? *file_face_ : fonts_.ForRows(rows, look_.CodePage);
+}
+
 void WindowBackend::DrawFrame() {
   const int rows = shown_.Rows();
   const int width = shown_.Columns() * look_.LetterSpacing;
-  const int lines = PictureLinesFor(rows);
+  const VgaFace& face = FaceFor(rows);
+  // A file's own font makes the card's picture as many lines as its rows of glyphs.
+  const int lines = file_face_ ? rows * face.Height : PictureLinesFor(rows);
   const int shown_lines = ShownScreenLines(lines, look_);
   const bool new_shape = width != picture_width_ || lines != picture_lines_ || shown_lines != shown_lines_;
+  if (new_shape) FitWindowToWidth(shown_.Columns(), SDL_Point{width, shown_lines});
   if (new_shape && !TakePictureShape(width, lines, shown_lines)) return;
   look_changed_ = false;
   shown_phase_ = PhaseAt(NowUs(), look_.Ice);
   shows_blinking_ = ShowsBlinking();
-  const VgaFace& face = fonts_.ForRows(rows, look_.CodePage);
-  const PixelLines drawn = cells_.Update(shown_, face, look_.LetterSpacing, shown_phase_, pixels_);
+  const PixelLines drawn = cells_.Update(shown_, face, look_.LetterSpacing, shown_phase_, palette_, pixels_);
   if (drawn.Empty()) return;
   int first = drawn.First, end = drawn.End;
   if (shown_lines != lines) {
@@ -283,6 +320,15 @@ bool WindowBackend::ShowsBlinking() const {
 
 void WindowBackend::SetFileLook(const FileLook& look) {
   if (look == look_) return;
+  if (look.Font != look_.Font) {
+    file_face_.reset();
+    if (look.Font && look.Font->IsSound()) file_face_ = FaceOfFileFont(*look.Font);
+    cells_.Invalidate();
+  }
+  palette_ = VgaArgbPalette();
+  if (look.Palette) {
+    for (size_t index = 0; index < palette_.size(); ++index) palette_[index] = ArgbOf((*look.Palette)[index]);
+  }
   look_ = look;
   look_changed_ = true;
 }

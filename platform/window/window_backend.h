@@ -71,6 +71,9 @@ class WindowBackend : public Backend {
   explicit WindowBackend(const VgaFonts& fonts) : fonts_(fonts) {}
   bool Open(int scale, const std::string& title, std::string& error, const FileLook& opening_look);
   int FittingScale(SDL_Point picture) const;
+  SDL_Point FittingWindowSize(SDL_Point picture) const;
+  void FitWindowToWidth(int columns, SDL_Point picture);
+  const VgaFace& FaceFor(int rows) const;
 
   void DrawFrame();                 // the changed cells into the picture, then into the window
   void ShowLines(int first, int end);  // picture lines into the window, letterboxed
@@ -100,6 +103,10 @@ class WindowBackend : public Backend {
   bool video_started_ = false;
   FileLook look_;
   bool look_changed_ = false;  // the look was set and is not drawn yet
+  std::optional<VgaFace> file_face_;  // the face of the look's own font
+  std::array<uint32_t, 16> palette_ = VgaArgbPalette();  // the look's palette as pixels
+  int window_columns_ = kScreenColumns;  // the screen's width that the window's size was made for
+  SDL_Point usual_window_size_{0, 0};    // its size for the usual width, while a wider picture shows
   ScreenBuffer shown_;
   bool presented_ = false;
   ChangedCellRenderer cells_;

@@ -42,9 +42,12 @@ int main(int argc, char** argv) {
   for (const bool cursor_shown : {true, false}) {
     zarpo::RenderPhase phase;
     phase.CursorShown = cursor_shown;
-    const zarpo::IndexedImage image = zarpo::RenderShownScreen(screen, *fonts, backend.LookAtFirstWait(), phase);
+    const zarpo::FileLook& look = backend.LookAtFirstWait();
+    const zarpo::IndexedImage image = zarpo::RenderShownScreen(screen, *fonts, look, phase);
+    zarpo::IndexedPicture picture = zarpo::PictureOf(image);
+    picture.Palette = look.Palette.value_or(zarpo::kVgaPalette);  // the file's own colours
     const std::string path = std::string(argv[1]) + (cursor_shown ? "-cursor-on.png" : "-cursor-off.png");
-    if (!zarpo::WritePngFile(path, image, error)) {
+    if (!zarpo::WritePngFile(path, picture, error)) {
       std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
       return 1;
     }

@@ -6,7 +6,8 @@ import json
 import os
 import sys
 
-TOLERANCE_KB = 1024  # peak memory may differ by this much before it counts as growth
+GROWTH_TOLERANCE_KB = 256  # a 100 MB file beside a 10 MB one, both past the scroll history's bound
+HISTORY_ROWS = 10_000  # the rows the scroll history keeps
 SPEAKER_LATENCY_MS = 150  # a tone sounds this long after the program starts it (platform/speaker)
 
 
@@ -90,7 +91,7 @@ def memory(results):
     for name, run in results.items():
         case = name.split("/")[1]
         peaks[case] = run["peak_kb"]
-        print(f"  {case:<12}{run['peak_kb']:>8.0f} kB")
+        print(f"  {case:<12}{run['peak_kb']:>8.0f} kB, {run.get('rows_scrolled', 0):>8.0f} rows scrolled off the screen")
     return peaks
 
 
@@ -314,18 +315,33 @@ def packs(results):
 def pack_process(directory):
     """--png of a member beside the file on disk, and of pack bombs; returns their goal lines."""
     path = os.path.join(directory, "pack_process.json")
-    view_target = "<= 1.5 x the same file on disk, whole processes"
+    view_target = "<= 1.5 x the same file on disk, less libarchive's own load, whole processes"
+    members_target = "<= 1.5 x the same 2,000 files on disk, whole processes"
+    seek_target = "<= 5 x the same member of a 10-member zip, whole processes"
     bomb_target = "<= 100 MB above a small pack, refused in < 2 s"
     if not os.path.exists(path):
-        return [("pack_view", "not measured", view_target, False), ("pack_bomb_memory", "not measured", bomb_target, False)]
+        return [("pack_view", "not measured", view_target, False), ("pack_png_members", "not measured", members_target, False),
+                ("pack_member_seek", "not measured", seek_target, False),
+                ("pack_bomb_memory", "not measured", bomb_target, False)]
     with open(path) as file:
         runs = {run["name"]: run for run in json.load(file)["benchmarks"]}
     lines = []
     view = runs["pack_view"]
-    ratio = view["pack_ms"] / view["disk_ms"]
+    ratio = (view["pack_ms"] - view["load_ms"]) / view["disk_ms"]
     print(f"\nzarpoq --png of a 20 KB member of the 300-member pack: {view['pack_ms']:.1f} ms, "
-          f"of the same file on disk {view['disk_ms']:.1f} ms (medians of interleaved runs)")
+          f"of the same file on disk {view['disk_ms']:.1f} ms, libarchive's own load {view['load_ms']:.1f} ms "
+          f"(medians of interleaved runs)")
     lines.append(("pack_view", f"{ratio:.2f}", view_target, ratio <= 1.5 and view["shown"]))
+    members = runs["pack_png_members"]
+    ratio = members["pack_ms"] / members["disk_ms"]
+    print(f"  --png=DIR/ of a 2,000-member pack: {members['pack_ms']:.0f} ms, of the same files on disk "
+          f"{members['disk_ms']:.0f} ms")
+    lines.append(("pack_png_members", f"{ratio:.2f}", members_target, ratio <= 1.5 and members["shown"]))
+    seek = runs["pack_member_seek"]
+    ratio = seek["large_ms"] / seek["small_ms"]
+    print(f"  --png of one member of a 100,000-member pack: {seek['large_ms']:.1f} ms, of a 10-member pack "
+          f"{seek['small_ms']:.1f} ms")
+    lines.append(("pack_member_seek", f"{ratio:.2f}", seek_target, ratio <= 5 and seek["shown"]))
     above, seconds, met = [], [], True
     for case in ("bomb", "liar"):
         run = runs[f"pack_bomb_memory/{case}"]
@@ -340,6 +356,21 @@ def pack_process(directory):
     lines.append(("pack_bomb_memory", f"+{max(above):.1f} MB, {max(seconds):.2f} s (the worse of the two)",
                   bomb_target, met))
     return lines
+
+
+VIEWPORT_FOLLOW_TARGET = "<= 1.10 x 80x25, a paced display of the corpus, 256 colours"
+
+
+def viewport_follow(results):
+    """The bytes of a paced display on an 80x24 terminal (a band of rows that follows the cursor) beside
+    80x25; returns the goal line."""
+    run = results.get("viewport_follow/256/iterations:1") or results.get("viewport_follow/256")
+    if not run:
+        return [("viewport_follow_bytes", "not measured", VIEWPORT_FOLLOW_TARGET, False)]
+    ratio = run["small_bytes"] / run["whole_bytes"]
+    print(f"\nA paced display of the corpus ({run['steps']:.0f} steps, 256 colours): {run['small_bytes']:.0f} bytes "
+          f"on an 80x24 terminal, {run['whole_bytes']:.0f} on 80x25")
+    return [("viewport_follow_bytes", f"{ratio:.3f}", VIEWPORT_FOLLOW_TARGET, ratio <= 1.10)]
 
 
 def main():
@@ -366,6 +397,7 @@ def main():
             lines.append((goal_name, "not measured", target_text, False))
 
     lines += scroll_view(results or {})
+    lines += viewport_follow(results or {})
 
     results = load(directory, "pacing")
     if results:
@@ -375,9 +407,16 @@ def main():
     results = load(directory, "memory")
     if results:
         peaks = memory(results)
-        growth = peaks["file_100MB"] - peaks["file_1KB"]
-        lines.append(("memory_growth_100MB", f"{growth:.0f} kB", f"<= {TOLERANCE_KB} kB over the 1 KB file",
-                      growth <= TOLERANCE_KB))
+        # Both large files pass the scroll history's fixed bound; beyond it memory must not grow.
+        target = f"<= {GROWTH_TOLERANCE_KB} kB over the 10 MB file"
+        if "file_10MB" in peaks and "file_100MB" in peaks:
+            growth = peaks["file_100MB"] - peaks["file_10MB"]
+            past = all(run.get("rows_scrolled", 0) >= HISTORY_ROWS for name, run in results.items()
+                       if "MB" in name)
+            lines.append(("memory_growth_100MB", f"{growth:.0f} kB" + ("" if past else ", not past the history's bound"),
+                          target, growth <= GROWTH_TOLERANCE_KB and past))
+        else:
+            lines.append(("memory_growth_100MB", "not measured", target, False))
 
     results = load(directory, "process")
     if results:

@@ -263,7 +263,18 @@ void Platform::DrawBox(int left, int top, int right, int bottom, uint8_t attribu
   DrawFrameOn(screen_, left, top, right, bottom, attribute, frame);
 }
 
-void Platform::RestoreScreen(const ScreenCopy& copy) { screen_.CopyContentsFrom(copy.Saved); }
+void Platform::RestoreScreen(const ScreenCopy& copy) {
+  const int rows = screen_.Rows(), columns = screen_.Columns();
+  screen_.CopyContentsFrom(copy.Saved);
+  if (screen_.Rows() == rows && screen_.Columns() == columns) return;
+  // A copy of another shape brings its shape: the text window is all of it again.
+  if (screen_.Columns() != columns) history_.SetColumns(screen_.Columns());
+  rows_back_ = 0;
+  window_left_ = 1;
+  window_top_ = 1;
+  window_right_ = screen_.Columns();
+  window_bottom_ = screen_.Rows();
+}
 
 void Platform::CursorOn() {
   screen_.Cursor().Visible = true;

@@ -145,7 +145,8 @@ void TerminalBackend::FollowFocus() {
   if (cleared_) {
     viewport_.Home();
   } else if (focus_.Visible) {
-    viewport_.Follow(focus_.Column, focus_.Row);
+    // While a picture of cells builds, its rows are followed and its columns kept at the left.
+    viewport_.Follow(columns_stay_left_ ? 1 : focus_.Column, focus_.Row);
   }
 }
 

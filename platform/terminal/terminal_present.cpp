@@ -145,7 +145,7 @@ void TerminalBackend::FollowFocus() {
   if (cleared_) {
     viewport_.Home();
   } else if (focus_.Visible) {
-    // While a picture of cells builds, its rows are followed and its columns kept at the left.
+    // While a picture of cells builds, the columns stay at the left; the user looks around at the waits.
     viewport_.Follow(columns_stay_left_ ? 1 : focus_.Column, focus_.Row);
   }
 }

@@ -10,6 +10,10 @@
     small.zip      one small member, SMALL.ANS
     bomb.zip       one member, BOMB.ANS, that inflates to 1 GB, its headers saying so
     liar.zip       the same member with headers that say it holds 20,000 bytes
+    members-2000.zip  2,000 small members (art of a few hundred bytes to 8 KB), and the same files on
+                   disk in members-2000/
+    seek-100000.zip   100,000 members, MEMBER.ANS (20 KB) in the middle; seek-10.zip the same member
+                   among 10
 
 The members' bytes are the corpus's art one after the other (generated art without the corpus).
 
@@ -112,6 +116,36 @@ def write_bombs(directory):
         out.write(data)
 
 
+PNG_MEMBERS = 2000
+SEEK_MEMBERS = 100_000
+
+
+def write_png_members(directory, source):
+    generator = random.Random(2000)
+    folder = os.path.join(directory, "members-2000")
+    os.makedirs(folder)
+    with zipfile.ZipFile(os.path.join(directory, "members-2000.zip"), "w", zipfile.ZIP_DEFLATED) as pack:
+        offset = 0
+        for number in range(1, PNG_MEMBERS + 1):
+            size = int(min(max(generator.lognormvariate(7.5, 0.8), 300), 8000))
+            name = f"ART{number:04d}.ANS"
+            data = cut(source, offset, size)
+            offset += size
+            pack.writestr(name, data)
+            with open(os.path.join(folder, name), "wb") as out:
+                out.write(data)
+
+
+def write_seek_packs(directory, source):
+    member = cut(source, 777, VIEW_BYTES)
+    for count in (SEEK_MEMBERS, 10):
+        with zipfile.ZipFile(os.path.join(directory, f"seek-{count}.zip"), "w", zipfile.ZIP_DEFLATED) as pack:
+            for number in range(count):
+                if number == count // 2:
+                    pack.writestr("MEMBER.ANS", member)
+                pack.writestr(f"F{number:06d}.ANS", cut(source, number * 97, 120))
+
+
 def main():
     corpus, directory = sys.argv[1:3]
     os.makedirs(directory, exist_ok=True)
@@ -119,6 +153,8 @@ def main():
     write_art_pack(directory, source)
     write_folders(directory, source)
     write_bombs(directory)
+    write_png_members(directory, source)
+    write_seek_packs(directory, source)
 
 
 if __name__ == "__main__":

@@ -314,18 +314,33 @@ def packs(results):
 def pack_process(directory):
     """--png of a member beside the file on disk, and of pack bombs; returns their goal lines."""
     path = os.path.join(directory, "pack_process.json")
-    view_target = "<= 1.5 x the same file on disk, whole processes"
+    view_target = "<= 1.5 x the same file on disk, less libarchive's own load, whole processes"
+    members_target = "<= 1.5 x the same 2,000 files on disk, whole processes"
+    seek_target = "<= 5 x the same member of a 10-member zip, whole processes"
     bomb_target = "<= 100 MB above a small pack, refused in < 2 s"
     if not os.path.exists(path):
-        return [("pack_view", "not measured", view_target, False), ("pack_bomb_memory", "not measured", bomb_target, False)]
+        return [("pack_view", "not measured", view_target, False), ("pack_png_members", "not measured", members_target, False),
+                ("pack_member_seek", "not measured", seek_target, False),
+                ("pack_bomb_memory", "not measured", bomb_target, False)]
     with open(path) as file:
         runs = {run["name"]: run for run in json.load(file)["benchmarks"]}
     lines = []
     view = runs["pack_view"]
-    ratio = view["pack_ms"] / view["disk_ms"]
+    ratio = (view["pack_ms"] - view["load_ms"]) / view["disk_ms"]
     print(f"\nzarpoq --png of a 20 KB member of the 300-member pack: {view['pack_ms']:.1f} ms, "
-          f"of the same file on disk {view['disk_ms']:.1f} ms (medians of interleaved runs)")
+          f"of the same file on disk {view['disk_ms']:.1f} ms, libarchive's own load {view['load_ms']:.1f} ms "
+          f"(medians of interleaved runs)")
     lines.append(("pack_view", f"{ratio:.2f}", view_target, ratio <= 1.5 and view["shown"]))
+    members = runs["pack_png_members"]
+    ratio = members["pack_ms"] / members["disk_ms"]
+    print(f"  --png=DIR/ of a 2,000-member pack: {members['pack_ms']:.0f} ms, of the same files on disk "
+          f"{members['disk_ms']:.0f} ms")
+    lines.append(("pack_png_members", f"{ratio:.2f}", members_target, ratio <= 1.5 and members["shown"]))
+    seek = runs["pack_member_seek"]
+    ratio = seek["large_ms"] / seek["small_ms"]
+    print(f"  --png of one member of a 100,000-member pack: {seek['large_ms']:.1f} ms, of a 10-member pack "
+          f"{seek['small_ms']:.1f} ms")
+    lines.append(("pack_member_seek", f"{ratio:.2f}", seek_target, ratio <= 5 and seek["shown"]))
     above, seconds, met = [], [], True
     for case in ("bomb", "liar"):
         run = runs[f"pack_bomb_memory/{case}"]

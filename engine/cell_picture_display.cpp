@@ -2,7 +2,8 @@
 // had come over the line into the screen's memory: cell by cell from the top left, row after row,
 // each row starting at the left edge and the screen scrolling up past its bottom as console output
 // does. Paced, a cell waits for two bytes; the keyboard is looked at after every 256 bytes (128
-// cells), as after every block of a stream, so a key pauses and Escape stops.
+// cells), as after every block of a stream, so a key pauses and Escape stops. The screen takes the
+// width of a picture wider than its usual 80 columns, and the picture's palette and font.
 
 #include <algorithm>
 
@@ -14,11 +15,28 @@ namespace zarpo {
 namespace {
 
 constexpr size_t kCellsABlock = kBlockBytes / 2;
+constexpr size_t kUnpacedCells = 32 * 1024;
 constexpr size_t kMostPictureBytes = 64ull * 1024 * 1024;  // read of a file; the rest is not shown
 
 // The Ctrl-Z that stands before a SAUCE record is no part of the picture, unless the record counts it.
 void DropEndOfText(std::string& bytes, const std::optional<SauceRecord>& record) {
   if (record && !bytes.empty() && bytes.back() == '\x1a' && record->FileSize != bytes.size()) bytes.pop_back();
+}
+
+uint32_t RgbValue(const Rgb& colour) {
+  return static_cast<uint32_t>(colour.Red) << 16 | static_cast<uint32_t>(colour.Green) << 8 | colour.Blue;
+}
+
+// The picture's own 24-bit colours as the screen keeps them: each holds while its cell is the one
+// it came with.
+std::vector<TrueColour> ScreenColours(const CellPicture& picture) {
+  std::vector<TrueColour> colours;
+  colours.reserve(picture.Colours.size());
+  for (size_t cell = 0; cell < picture.Colours.size(); ++cell) {
+    const TrueColours& own = picture.Colours[cell];
+    colours.push_back(TrueColour{picture.Cells[cell], true, RgbValue(own.Foreground), RgbValue(own.Background)});
+  }
+  return colours;
 }
 
 }  // namespace
@@ -43,8 +61,14 @@ bool Viewer::ReadShownPicture(CellPictureRead& read) {
   return false;
 }
 
-// The blink bit as the picture asks (its flag, or its format's iCE colours), unless the user chose.
+// The picture's width (wider than the usual 80 columns unless the user keeps those), its palette and
+// font, the blink bit as it asks (its flag, or its format's iCE colours) unless the user chose, and
+// its PNG as tall as it declares. While it builds, a narrower display keeps its left columns.
 void Viewer::TakePictureLook(const CellPicture& picture) {
+  if (picture.Width > platform_.ScreenColumns() && !look_choices_.UsualColumns) {
+    platform_.SetScreenColumns(std::min(picture.Width, kMaxScreenColumns));
+    platform_.SetTextWindow(1, 1, platform_.ScreenColumns(), state_.DisplayRows);
+  }
   switch (look_choices_.Blink) {
     case BlinkChoice::AsFileAsks:
       file_look_.Ice = file_look_.Ice || picture.Ice;
@@ -56,11 +80,15 @@ void Viewer::TakePictureLook(const CellPicture& picture) {
       file_look_.Ice = false;
       break;
   }
+  if (picture.Palette) file_look_.Palette = *picture.Palette;
+  if (picture.Font) file_look_.Font = FileFont{picture.Font->Height, picture.Font->Glyphs, picture.Font->Bits};
+  file_look_.PictureRows = std::max(picture.DeclaredHeight, 1);
+  file_look_.ColumnsStayLeft = true;
   platform_.Display().SetFileLook(file_look_);
 }
 
 // Cell index of the picture at the cursor; false when the cell lies beyond the screen's columns.
-bool Viewer::LayCell(const CellPicture& picture, size_t index) {
+bool Viewer::LayCell(const CellPicture& picture, const std::vector<TrueColour>& colours, size_t index) {
   const int width = picture.Width;
   const int column = static_cast<int>(index % static_cast<size_t>(width));
   const int columns = platform_.WindowRight() - platform_.WindowLeft() + 1;
@@ -71,19 +99,34 @@ bool Viewer::LayCell(const CellPicture& picture, size_t index) {
   }
   if (column >= columns) return false;
   if (state_.Paced) platform_.PauseMs(2LL * state_.StepDelay);  // the cell's two bytes
-  platform_.ConsoleWriteCell(picture.Cells[index]);
+  platform_.ConsoleWriteCell(picture.Cells[index], colours.empty() ? nullptr : &colours[index]);
   return true;
 }
 
 void Viewer::ShowCellPicture(const CellPicture& picture) {
   TakePictureLook(picture);
+  const std::vector<TrueColour> colours = ScreenColours(picture);
   const size_t cells = picture.Cells.size();
+  const int columns = platform_.WindowRight() - platform_.WindowLeft() + 1;
+  const size_t width = static_cast<size_t>(std::max(picture.Width, 1));
   for (size_t index = 0; index < cells && state_.LastKey != kEscape;) {
-    const size_t block_end = std::min(cells, index + kCellsABlock);
-    for (; index < block_end; ++index) LayCell(picture, index);
+    if (!state_.Paced && picture.Width <= columns && index % width == 0 && cells - index >= width) {
+      // Unpaced, whole rows go at once, the keyboard looked at after each 64 KiB of them: the
+      // display takes no time to look at it in.
+      const size_t rows = std::max<size_t>(1, kUnpacedCells / width);
+      const size_t whole = std::min(rows, (cells - index) / width);
+      platform_.ConsoleWriteRows(&picture.Cells[index], colours.empty() ? nullptr : &colours[index], picture.Width, whole);
+      index += whole * width;
+    } else {
+      const size_t block_end = std::min(cells, index + kCellsABlock);
+      for (; index < block_end; ++index) LayCell(picture, colours, index);
+    }
     CheckKeyboard();
   }
   if (cells == 0) CheckKeyboard();
+  // Built: at the wait the user looks around the whole width.
+  file_look_.ColumnsStayLeft = false;
+  platform_.Display().SetFileLook(file_look_);
 }
 
 // A picture shown in part: said once the display is over, where the run reports files it could not

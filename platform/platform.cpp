@@ -86,6 +86,73 @@ void Platform::ConsoleWriteLine(std::string_view bytes) {
   ConsoleWrite(10);
 }
 
+void Platform::ConsoleWriteRows(const Cell* cells, const TrueColour* colours, int width, size_t count) {
+  CursorState& cursor = screen_.Cursor();
+  const int columns = screen_.Columns();
+  const auto cell_at = [width](size_t row, int cell) { return row * static_cast<size_t>(width) + static_cast<size_t>(cell); };
+  const bool whole_screen = window_left_ == 1 && window_top_ == 1 && window_right_ == columns &&
+                            window_bottom_ == screen_.Rows();
+  if (!whole_screen || width < 1 || width > columns || (width == columns && cursor.Column != 1)) {
+    for (size_t row = 0; row < count; ++row) {
+      if (cursor.Column != window_left_) {
+        ConsoleWrite(13);
+        ConsoleWrite(10);
+      }
+      for (int cell = 0; cell < width; ++cell) {
+        ConsoleWriteCell(cells[cell_at(row, cell)], colours != nullptr ? &colours[cell_at(row, cell)] : nullptr);
+      }
+    }
+    return;
+  }
+  // The screen's rows and the fresh rows that scrolling would open below them, as one tall column of
+  // rows: the new rows go from `first` on, the screen keeps the last `rows` of the column and the
+  // history takes the ones above them, in order.
+  if (colours != nullptr) screen_.MakeColourPlane();
+  const bool coloured = screen_.HasTrueColours();
+  const size_t rows = static_cast<size_t>(screen_.Rows());
+  const size_t wide = static_cast<size_t>(columns);
+  const size_t first = static_cast<size_t>(cursor.Row) + (cursor.Column == 1 ? 0 : 1);  // 1-based
+  const bool wraps = width == columns;
+  const size_t cursor_row = first + count - (wraps ? 0 : 1);
+  const size_t tall = std::max(rows, cursor_row);
+  const size_t scrolled = tall - rows;
+  std::vector<Cell> kept(rows * wide);
+  std::vector<TrueColour> kept_colours(coloured ? rows * wide : 0);
+  std::vector<Cell> row_cells(wide);
+  std::vector<TrueColour> row_colours(coloured ? wide : 0);
+  for (size_t at = 1; at <= tall; ++at) {
+    if (at <= rows) {
+      std::copy_n(&screen_.At(1, static_cast<int>(at)), wide, row_cells.begin());
+      if (coloured) std::copy_n(screen_.ColourRow(static_cast<int>(at)), wide, row_colours.begin());
+    } else {
+      std::fill(row_cells.begin(), row_cells.end(), Cell{' ', text_attribute_});
+      std::fill(row_colours.begin(), row_colours.end(), TrueColour{});
+    }
+    if (at >= first && at < first + count) {
+      const size_t from = cell_at(at - first, 0);
+      std::copy_n(cells + from, width, row_cells.begin());
+      if (colours != nullptr) {
+        std::copy_n(colours + from, width, row_colours.begin());
+      } else if (coloured) {
+        std::fill_n(row_colours.begin(), width, TrueColour{});
+      }
+    }
+    if (at <= scrolled) {
+      history_.Append(row_cells.data(), coloured ? row_colours.data() : nullptr);
+      continue;
+    }
+    const auto into = static_cast<std::ptrdiff_t>((at - scrolled - 1) * wide);
+    std::copy(row_cells.begin(), row_cells.end(), kept.begin() + into);
+    if (coloured) std::copy(row_colours.begin(), row_colours.end(), kept_colours.begin() + into);
+  }
+  std::copy(kept.begin(), kept.end(), &screen_.At(1, 1));
+  if (coloured) std::copy(kept_colours.begin(), kept_colours.end(), screen_.ColourRow(1));
+  cursor.Row = static_cast<int>(cursor_row - scrolled);
+  cursor.Column = wraps ? 1 : width + 1;
+  if (count > 0) screen_.SetLastChange({width, static_cast<int>(first + count - 1 - scrolled)});
+  screen_.Touch();
+}
+
 void Platform::AdvanceLine() {
   CursorState& cursor = screen_.Cursor();
   if (cursor.Row < window_bottom_) {

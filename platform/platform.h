@@ -63,10 +63,22 @@ class Platform {
     return written;
   }
   void ConsoleWriteLine(std::string_view bytes);  // the text, then CR LF
-  // A whole cell at the cursor, its character always a glyph, moving on as a glyph does.
-  void ConsoleWriteCell(const Cell& cell) {
+  // Rows of cells, count rows of width cells one after the other, each from the window's left edge:
+  // the first at the cursor when it stands there, every other after a CR LF (a row as wide as the
+  // window wraps onto the next row's start by itself); colours, when given, are the cells' own true
+  // colours, one for each cell. What ConsoleWriteCell of every cell would leave, but that the rows
+  // that would scroll away go straight to the history.
+  void ConsoleWriteRows(const Cell* cells, const TrueColour* colours, int width, size_t count);
+  // A whole cell at the cursor (with its own true colours, when given), its character always a
+  // glyph, moving on as a glyph does.
+  void ConsoleWriteCell(const Cell& cell, const TrueColour* colour = nullptr) {
     CursorState& cursor = screen_.Cursor();
     screen_.At(cursor.Column, cursor.Row) = cell;
+    if (colour != nullptr || screen_.HasTrueColours()) {
+      screen_.MakeColourPlane();
+      screen_.ColourRow(cursor.Row)[cursor.Column - 1] = colour != nullptr ? *colour : TrueColour{};
+    }
+    screen_.SetLastChange({cursor.Column, cursor.Row});
     if (++cursor.Column > window_right_) {
       cursor.Column = window_left_;
       AdvanceLine();

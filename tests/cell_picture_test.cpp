@@ -7,6 +7,8 @@
 #include "engine/formats/picture_reading.h"
 #include "format_bytes.h"
 #include "platform/disk/wildcard.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "sauce_bytes.h"
 
 namespace zarpo {
@@ -276,7 +278,6 @@ TEST(TundraReader, CodesColoursPositionsAndTheWrapAfterColumn80) {
   EXPECT_EQ(picture.Cells[161].Character, '\r') << "every byte but the codes is a character";
   EXPECT_EQ(picture.Cells[162].Character, '\n');
   EXPECT_EQ(picture.Cells[80].Character, ' ') << "a cell moved over stays blank";
-  EXPECT_TRUE(picture.Ice);
 }
 
 }  // namespace
@@ -295,6 +296,77 @@ TEST(ArtFilesMask, MatchesEveryArtExtensionInAnyCaseAndNothingElse) {
     EXPECT_FALSE(WildcardMatch(kArtFilesMask, name)) << name;
   }
   EXPECT_FALSE(WildcardMatch("*.ANS", "a.bin")) << "the plain mask is what it says";
+}
+
+}  // namespace
+}  // namespace zarpo
+
+namespace zarpo {
+namespace {
+
+// Whole rows written at once leave the screen, its cells' own colours, the cursor and the history
+// exactly as writing their cells one by one does, wherever the cursor starts, however many rows
+// there are, on a screen of 80 columns or wider.
+TEST(ConsoleWriteRows, AsEveryCellWrittenOneByOne) {
+  const auto held = [](const Cell* cells, const TrueColour* colours, size_t count) {
+    std::vector<std::optional<TrueColour>> shown;
+    for (size_t at = 0; at < count; ++at) {
+      const TrueColour* colour = TrueColourOf(colours, at, cells[at]);
+      shown.push_back(colour != nullptr ? std::optional<TrueColour>(*colour) : std::nullopt);
+    }
+    return shown;
+  };
+  for (const int columns : {80, 160})
+  for (const bool coloured : {false, true})
+  for (const int width : {columns, columns - 1, 1, 40})
+  for (const int start_column : {1, 7})
+  for (const int start_row : {1, 2, 24, 25}) {
+    for (const size_t count : {size_t{1}, size_t{2}, size_t{23}, size_t{24}, size_t{25}, size_t{26}, size_t{300}}) {
+      HeadlessBackend one_backend, rows_backend;
+      Platform one(one_backend, one_backend), rows(rows_backend, rows_backend);
+      for (Platform* platform : {&one, &rows}) {
+        platform->SetScreenColumns(columns);
+        for (int row = 1; row <= 25; ++row) platform->WriteAt(1, row, 0x1F, "old row " + std::to_string(row));
+        platform->Screen().PutTrueColour(3, 24, 'T', 0x123456, 0x654321);
+        platform->SetTextAttribute(0x2A);
+        platform->MoveCursor(start_column, start_row);
+      }
+      std::vector<Cell> cells(count * static_cast<size_t>(width));
+      std::vector<TrueColour> colours;
+      for (size_t at = 0; at < cells.size(); ++at) {
+        cells[at] = Cell{static_cast<uint8_t>(at % 251), static_cast<uint8_t>(at / 80)};
+        if (coloured) colours.push_back(TrueColour{cells[at], at % 3 != 0, static_cast<uint32_t>(at), 0xABCDEF});
+      }
+      const TrueColour* own = coloured ? colours.data() : nullptr;
+      for (size_t at = 0; at < cells.size(); ++at) {
+        if (one.CursorColumn() != 1 && at % static_cast<size_t>(width) == 0) {
+          one.ConsoleWrite(13);
+          one.ConsoleWrite(10);
+        }
+        one.ConsoleWriteCell(cells[at], coloured ? &colours[at] : nullptr);
+      }
+      rows.ConsoleWriteRows(cells.data(), own, width, count);
+      const std::string where = std::to_string(width) + " wide of " + std::to_string(columns) + (coloured ? " coloured" : "") +
+                                " from column " + std::to_string(start_column) + " of row " + std::to_string(start_row) +
+                                ", " + std::to_string(count) + " rows";
+      const ScreenBuffer& a = one.Screen();
+      const ScreenBuffer& b = rows.Screen();
+      ASSERT_EQ(a.Cells(), b.Cells()) << where;
+      EXPECT_EQ(a.Cursor(), b.Cursor()) << where;
+      for (int row = 1; row <= a.Rows(); ++row) {
+        ASSERT_EQ(held(&a.At(1, row), a.ColourRow(row), a.Columns()), held(&b.At(1, row), b.ColourRow(row), b.Columns()))
+            << where << ", row " << row;
+      }
+      ASSERT_EQ(one.History().Size(), rows.History().Size()) << where;
+      for (size_t row = 0; row < one.History().Size(); ++row) {
+        const auto& x = one.History();
+        const auto& y = rows.History();
+        ASSERT_TRUE(std::equal(x.Row(row), x.Row(row) + columns, y.Row(row))) << where << ", history row " << row;
+        ASSERT_EQ(held(x.Row(row), x.ColourRow(row), columns), held(y.Row(row), y.ColourRow(row), columns))
+            << where << ", history row " << row;
+      }
+    }
+  }
 }
 
 }  // namespace

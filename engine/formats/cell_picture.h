@@ -21,8 +21,9 @@ namespace zarpo {
 
 constexpr int kMaxPictureColumns = 2048;
 constexpr int kMaxDeclaredRows = 1'000'000;
-// The most cells decoded from one file (128 MiB of cells); a picture with more is shown cut.
-constexpr size_t kMaxPictureCells = 64ull * 1024 * 1024;
+// The most cells decoded from one file (32 MiB of cells: 160 columns by 100,000 rows); a picture
+// with more shows its first ones.
+constexpr size_t kMaxPictureCells = 16ull * 1024 * 1024;
 constexpr int kMaxFontHeight = 32;
 constexpr int kDefaultBinColumns = 160;
 

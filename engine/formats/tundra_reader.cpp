@@ -17,7 +17,7 @@ constexpr size_t kHeaderBytes = 9;
 constexpr int kColumns = 80;
 constexpr uint8_t kMove = 1, kForeground = 2, kBackground = 4, kBothColours = 6;
 // The cells of a picture that may move anywhere: every cell carries 8 bytes.
-constexpr size_t kMaxTundraCells = 8ull * 1024 * 1024;
+constexpr size_t kMaxTundraCells = 4ull * 1024 * 1024;
 
 uint32_t BigEndian(std::string_view bytes, size_t at) {
   uint32_t value = 0;
@@ -29,20 +29,8 @@ Rgb ColourAt(std::string_view bytes, size_t at) {
   return Rgb{static_cast<uint8_t>(bytes[at + 1]), static_cast<uint8_t>(bytes[at + 2]), static_cast<uint8_t>(bytes[at + 3])};
 }
 
-// The nearest of the 16 VGA colours, for a screen that shows attributes only.
-uint8_t NearestVgaColour(const Rgb& colour) {
-  int best = 0;
-  long best_distance = -1;
-  for (int index = 0; index < 16; ++index) {
-    const Rgb& entry = kVgaPalette[static_cast<size_t>(index)];
-    const long red = colour.Red - entry.Red, green = colour.Green - entry.Green, blue = colour.Blue - entry.Blue;
-    const long distance = red * red + green * green + blue * blue;
-    if (best_distance < 0 || distance < best_distance) {
-      best = index;
-      best_distance = distance;
-    }
-  }
-  return static_cast<uint8_t>(best);
+uint32_t RgbValue(const Rgb& colour) {
+  return static_cast<uint32_t>(colour.Red) << 16 | static_cast<uint32_t>(colour.Green) << 8 | colour.Blue;
 }
 
 class TundraPage {
@@ -67,11 +55,12 @@ class TundraPage {
   }
   void SetForeground(const Rgb& colour) {
     colours_.Foreground = colour;
-    attribute_ = static_cast<uint8_t>((attribute_ & 0xF0) | NearestVgaColour(colour));
+    // The nearest VGA colours, as a screen of attributes shows the cell: 16 foregrounds, 8 backgrounds.
+    attribute_ = static_cast<uint8_t>((attribute_ & 0xF0) | NearestVgaColour(RgbValue(colour)));
   }
   void SetBackground(const Rgb& colour) {
     colours_.Background = colour;
-    attribute_ = static_cast<uint8_t>((attribute_ & 0x0F) | NearestVgaColour(colour) << 4);
+    attribute_ = static_cast<uint8_t>((attribute_ & 0x0F) | NearestVgaColour(RgbValue(colour), 8) << 4);
   }
   uint64_t Row() const { return row_; }
 
@@ -99,7 +88,6 @@ CellPictureRead ReadTundraPicture(std::string_view bytes) {
   CellPictureRead read;
   CellPicture& picture = read.Picture;
   picture.Width = kColumns;
-  picture.Ice = true;  // the background is a colour of its own, never a blink
   if (!bytes.starts_with(std::string_view("\x18TUNDRA24").substr(0, std::min(bytes.size(), kHeaderBytes)))) {
     read.Refusal = "not a TundraDraw file";
     return read;
@@ -122,8 +110,12 @@ CellPictureRead ReadTundraPicture(std::string_view bytes) {
     switch (code) {
       case kMove: {
         const uint32_t row = BigEndian(bytes, at + 1);
-        if (row >= static_cast<uint32_t>(kMaxDeclaredRows)) {
-          read.Refusal = "a position at row " + std::to_string(row) + " (at most " + std::to_string(kMaxDeclaredRows) + " rows)";
+        // A position may leave rows blank, never more of them than the file has bytes.
+        if (row >= static_cast<uint32_t>(kMaxDeclaredRows) || row > bytes.size()) {
+          read.Refusal = "a position at row " + std::to_string(row) +
+                         (row >= static_cast<uint32_t>(kMaxDeclaredRows)
+                              ? " (at most " + std::to_string(kMaxDeclaredRows) + " rows)"
+                              : ", more rows than the file has bytes");
           read.Picture.Cells = {};
           read.Picture.Colours = {};
           return read;

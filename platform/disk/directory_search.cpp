@@ -131,8 +131,8 @@ int DirectorySearch::FindInPack(const std::string& directory, std::string_view p
     matches_.push_back(std::move(parent));
   }
   for (const PackMember* member : place.Index().EntriesOf(place.Directory())) {
+    if (pattern.empty() || !WildcardMatch(pattern, MemberBaseName(member->Path))) continue;
     SearchEntry match = EntryOfMember(*member, place.Level());
-    if (pattern.empty() || !WildcardMatch(pattern, match.Name)) continue;
     if ((match.Attributes & kMustBeAsked & ~attributes) != 0) continue;
     matches_.push_back(std::move(match));
   }

@@ -1,21 +1,63 @@
 #include "platform/disk/pack_index.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "platform/disk/pack_names.h"
 #include "platform/disk/path_resolve.h"
 
 namespace zarpo {
 
 void PackIndex::Add(PackMember member) {
-  if (member.Path.empty() || by_path_.contains(member.Path)) return;
-  AddDirectories(MemberDirectory(member.Path));
+  if (member.Path.empty()) return;
   // A directory made implicit by an earlier member, given later as an entry of its own, is the same
   // directory; a file by the name of a directory already listed is a duplicate like any other.
-  if (by_path_.contains(member.Path)) return;
+  AddDirectories(MemberDirectory(member.Path));
   Place(std::move(member));
 }
 
+void PackIndex::Reserve(size_t members) {
+  members_.reserve(members);
+  if (members * 2 > slots_.size()) Rehash(std::bit_ceil(members * 2));
+}
+
+// The member at path: its slot is found from the path's hash on, the slots after it in turn. A slot
+// holds the member's index and the high half of its path's hash, which most slots passed are told by.
+size_t PackIndex::At(std::string_view path) const {
+  if (slots_.empty()) return kNone;
+  const size_t mask = slots_.size() - 1;
+  const size_t hash = std::hash<std::string_view>()(path);
+  const auto high = static_cast<uint32_t>(hash >> 32);
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const uint64_t taken = slots_[slot];
+    if (taken == kEmptySlot) return kNone;
+    const auto at = static_cast<uint32_t>(taken);
+    if (static_cast<uint32_t>(taken >> 32) == high && members_[at].Path == path) return at;
+  }
+}
+
+void PackIndex::Rehash(size_t slots) {
+  slots_.assign(slots, kEmptySlot);
+  for (size_t at = 0; at < members_.size(); ++at) TakeSlot(at);
+}
+
+// Takes the empty slot for the member at at; false, taking none, when a member by its path is there.
+bool PackIndex::TakeSlot(size_t at) {
+  const size_t mask = slots_.size() - 1;
+  const std::string& path = members_[at].Path;
+  const size_t hash = std::hash<std::string_view>()(path);
+  const auto high = static_cast<uint32_t>(hash >> 32);
+  size_t slot = hash & mask;
+  for (; slots_[slot] != kEmptySlot; slot = (slot + 1) & mask) {
+    const uint64_t taken = slots_[slot];
+    if (static_cast<uint32_t>(taken >> 32) == high && members_[static_cast<uint32_t>(taken)].Path == path) return false;
+  }
+  slots_[slot] = (static_cast<uint64_t>(high) << 32) | static_cast<uint32_t>(at);
+  return true;
+}
+
 void PackIndex::AddDirectories(std::string_view path) {
-  if (path.empty() || by_path_.contains(std::string(path))) return;
+  if (path.empty() || At(path) != kNone) return;
   AddDirectories(MemberDirectory(path));
   PackMember directory;
   directory.Path = std::string(path);
@@ -23,11 +65,16 @@ void PackIndex::AddDirectories(std::string_view path) {
   Place(std::move(directory));
 }
 
+// The member is placed unless one by its path is there (the first of several with one path counts).
 void PackIndex::Place(PackMember member) {
+  if ((members_.size() + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(16, slots_.size() * 2));
   const size_t at = members_.size();
-  by_path_.emplace(member.Path, at);
-  children_[std::string(MemberDirectory(member.Path))].push_back(at);
   members_.push_back(std::move(member));
+  if (!TakeSlot(at)) {
+    members_.pop_back();
+    return;
+  }
+  children_[std::string(MemberDirectory(members_[at].Path))].push_back(at);
 }
 
 std::vector<const PackMember*> PackIndex::EntriesOf(std::string_view directory) const {
@@ -43,9 +90,13 @@ namespace {
 
 // 262144 as "262,144".
 std::string WithThousands(uint64_t number) {
-  std::string digits = std::to_string(number);
-  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) grouped += ',';
+    grouped += digits[at];
+  }
+  return grouped;
 }
 
 std::string EntriesText(uint64_t count) { return WithThousands(count) + (count == 1 ? " entry" : " entries"); }
@@ -88,8 +139,8 @@ const PackMember* PackIndex::FindIn(std::string_view directory, std::string_view
   std::string path(directory);
   if (!path.empty()) path += '/';
   path += name;
-  const auto exact = by_path_.find(path);
-  if (exact != by_path_.end()) return &members_[exact->second];
+  const size_t exact = At(path);
+  if (exact != kNone) return &members_[exact];
   const PackMember* best = nullptr;
   for (const PackMember* entry : EntriesOf(directory)) {
     const std::string_view entry_name = MemberBaseName(entry->Path);

@@ -30,6 +30,8 @@ class PackIndex {
   // A member read from the pack's headers, in stored order. Directories are given with
   // IsDirectory; a path that is already in the index is passed over.
   void Add(PackMember member);
+  // Room for about this many members, so that a large pack's index is not built by growing.
+  void Reserve(size_t members);
 
   // The entries directly inside directory ("" for the root), in stored order.
   std::vector<const PackMember*> EntriesOf(std::string_view directory) const;
@@ -57,7 +59,13 @@ class PackIndex {
   void Place(PackMember member);
 
   std::vector<PackMember> members_;
-  std::unordered_map<std::string, size_t> by_path_;
+  // The members by path: an open table of their indexes, at most half full.
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  static constexpr uint64_t kEmptySlot = ~uint64_t{0};
+  size_t At(std::string_view path) const;
+  void Rehash(size_t slots);
+  bool TakeSlot(size_t at);
+  std::vector<uint64_t> slots_;
   std::unordered_map<std::string, std::vector<size_t>> children_;  // directory path -> member indexes
   PackCut cut_ = PackCut::None;
   uint64_t cut_amount_ = 0;

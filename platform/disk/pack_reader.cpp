@@ -89,9 +89,10 @@ PackOpenResult PackReader::ReadIndex(PackIndex& index) {
 }
 
 PackOpenResult PackReader::ReadZipIndex(ZipDirectory::Result read, PackIndex& index) {
-  const std::vector<ZipEntry>& entries = zip_.Entries();
-  for (size_t number = 0; number < entries.size(); ++number) {
-    const ZipEntry& entry = entries[number];
+  const size_t count = zip_.Count();
+  index.Reserve(count);
+  for (size_t number = 0; number < count; ++number) {
+    const ZipEntry entry = zip_.Entry(number);
     if (!entry.IsRegular) continue;  // links, devices and the like are no art
     PackMember member;
     member.Path = MemberPath(entry.Utf8Name ? MemberNameText(entry.StoredName) : Cp437NameText(entry.StoredName));
@@ -103,7 +104,7 @@ PackOpenResult PackReader::ReadZipIndex(ZipDirectory::Result read, PackIndex& in
     index.Add(std::move(member));
   }
   const PackCut cut = CutOf(read);
-  if (cut != PackCut::None) index.SetCut(cut, cut == PackCut::Entries ? limits_.Entries : entries.size());
+  if (cut != PackCut::None) index.SetCut(cut, cut == PackCut::Entries ? limits_.Entries : count);
   return PackOpenResult::Opened;
 }
 
@@ -180,7 +181,8 @@ MemberReadResult PackReader::ReadMember(size_t header_number, std::vector<uint8_
   if (prepared != PackOpenResult::Opened) {
     return prepared == PackOpenResult::Encrypted ? MemberReadResult::Encrypted : MemberReadResult::Damaged;
   }
-  const Utf8Names names;
+  // The member's name is not read again: no character set is needed (loading one costs more than
+  // reading a small member).
   const MemberReadResult result =
       layout_ == Layout::Zip ? ReadZipMember(header_number, bytes) : ReadStreamMember(header_number, bytes);
   if (result != MemberReadResult::Read) {
@@ -191,14 +193,13 @@ MemberReadResult PackReader::ReadMember(size_t header_number, std::vector<uint8_
 }
 
 MemberReadResult PackReader::ReadZipMember(size_t entry, std::vector<uint8_t>& bytes) {
-  if (entry >= zip_.Entries().size()) return MemberReadResult::Missing;
-  if (zip_.Entries()[entry].Encrypted) return MemberReadResult::Encrypted;
+  if (entry >= zip_.Count()) return MemberReadResult::Missing;
+  if (zip_.Entry(entry).Encrypted) return MemberReadResult::Encrypted;
   PackView view(bytes_);
   zip_.ViewOfMember(entry, view);
   struct archive* reader = library_.ReadNew();
   if (reader == nullptr) return MemberReadResult::Damaged;
   library_.SupportZipSeekable(reader);
-  library_.SetOptions(reader, "zip:hdrcharset=CP437");
   MemberReadResult result = MemberReadResult::Damaged;
   struct archive_entry* header = nullptr;
   if (view.Open(library_, reader) == ARCHIVE_OK && library_.NextHeader(reader, &header) >= ARCHIVE_WARN) {

@@ -45,18 +45,26 @@ bool EndsThePack(const std::vector<uint8_t>& tail, size_t at) {
                      [](uint8_t byte) { return byte == 0x1A || byte == 0; });
 }
 
-// The DOS date and time of an entry, in local time as the pack's maker wrote it.
-int64_t DosSeconds(uint16_t date, uint16_t time) {
-  std::tm parts{};
-  parts.tm_year = (date >> 9) + 80;
-  parts.tm_mon = ((date >> 5) & 15) - 1;
-  parts.tm_mday = date & 31;
-  parts.tm_hour = time >> 11;
-  parts.tm_min = (time >> 5) & 63;
-  parts.tm_sec = (time & 31) * 2;
-  parts.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&parts));
+}  // namespace
+
+// The DOS date and time of an entry, in local time as the pack's maker wrote it. The hours are turned
+// into seconds once each: the C library looks at the time zone's file again at every turning.
+int64_t ZipDirectory::DosSeconds(uint16_t date, uint16_t time) {
+  const uint32_t hour_key = static_cast<uint32_t>(date) << 5 | (time >> 11);
+  auto found = hours_.find(hour_key);
+  if (found == hours_.end()) {
+    std::tm parts{};
+    parts.tm_year = (date >> 9) + 80;
+    parts.tm_mon = ((date >> 5) & 15) - 1;
+    parts.tm_mday = date & 31;
+    parts.tm_hour = time >> 11;
+    parts.tm_isdst = -1;
+    found = hours_.emplace(hour_key, static_cast<int64_t>(std::mktime(&parts))).first;
+  }
+  return found->second + ((time >> 5) & 63) * 60 + (time & 31) * 2;
 }
+
+namespace {
 
 // The kind of entry: a name that ends in "/" is a directory; else what the attributes of the system
 // that made it say (Unix modes, or the DOS directory bit).
@@ -79,18 +87,28 @@ void TakeKind(ZipEntry& entry, uint8_t system, uint32_t external) {
 }  // namespace
 
 ZipDirectory::Result ZipDirectory::Read(const PackBytes& bytes, size_t limit) {
-  entries_.clear();
+  starts_.clear();
   directory_.clear();
   if (!FindEnd(bytes)) return Result::NoDirectory;
   directory_.resize(static_cast<size_t>(std::min(directory_size_, kLargestDirectoryBytes)));
   if (!bytes.ReadAt(directory_position_, directory_.size(), directory_.data())) return Result::NoDirectory;
+  starts_.reserve(static_cast<size_t>(std::min<uint64_t>({declared_entries_, limit, directory_.size() / kEntryBytes})) + 1);
   size_t at = 0;
+  Result result = Result::Read;
   while (at < directory_.size()) {
-    if (entries_.size() >= limit) return Result::Cut;
-    if (!ReadEntry(at)) return entries_.empty() ? Result::NoDirectory : Result::Damaged;
+    if (starts_.size() >= limit) {
+      result = Result::Cut;
+      break;
+    }
+    const size_t start = at;
+    if (!PassEntry(at)) {
+      result = starts_.empty() ? Result::NoDirectory : Result::Damaged;
+      break;
+    }
+    starts_.push_back(static_cast<uint32_t>(start));
   }
-  if (entries_.size() < declared_entries_ && entries_.size() < limit) return Result::Damaged;
-  return Result::Read;
+  if (result == Result::Read && starts_.size() < declared_entries_) result = Result::Damaged;
+  return result;
 }
 
 // The end record is the one in the pack's tail that, with its comment, ends the pack; a ZIP64 locator just before it
@@ -129,17 +147,23 @@ bool ZipDirectory::FindEnd(const PackBytes& bytes) {
   return false;
 }
 
-bool ZipDirectory::ReadEntry(size_t& at) {
+bool ZipDirectory::PassEntry(size_t& at) const {
   const size_t left = directory_.size() - at;
   const uint8_t* p = directory_.data() + at;
   if (left < kEntryBytes || !SignatureAt(p, 1, 2)) return false;
-  const size_t name_bytes = Le16(p + 28), extra_bytes = Le16(p + 30), comment_bytes = Le16(p + 32);
-  const size_t length = kEntryBytes + name_bytes + extra_bytes + comment_bytes;
+  const size_t length = kEntryBytes + Le16(p + 28) + Le16(p + 30) + Le16(p + 32);
   if (length > left) return false;
+  at += length;
+  return true;
+}
+
+ZipEntry ZipDirectory::Entry(size_t number) {
+  const uint8_t* p = directory_.data() + starts_[number];
+  const size_t name_bytes = Le16(p + 28), extra_bytes = Le16(p + 30);
   ZipEntry entry;
   const uint16_t flags = Le16(p + 8);
   const uint16_t method = Le16(p + 10);
-  entry.StoredName.assign(reinterpret_cast<const char*>(p + kEntryBytes), name_bytes);
+  entry.StoredName = std::string_view(reinterpret_cast<const char*>(p + kEntryBytes), name_bytes);
   entry.Utf8Name = (flags & 0x800) != 0;
   entry.Encrypted = (flags & 1) != 0 || method == 99;  // traditional, strong or AES encryption
   entry.Size = Le32(p + 24);
@@ -158,18 +182,17 @@ bool ZipDirectory::ReadEntry(size_t& at) {
     }
     field += 4 + field_bytes;
   }
-  entry.EntryOffset = at;
-  entry.EntryLength = static_cast<uint32_t>(length);
-  entries_.push_back(std::move(entry));
-  at += length;
-  return true;
+  return entry;
 }
 
 void ZipDirectory::ViewOfMember(size_t entry, PackView& view) const {
-  const ZipEntry& member = entries_[entry];
+  const uint32_t start = starts_[entry];
+  size_t end_of_entry = start;
+  PassEntry(end_of_entry);
+  const uint64_t length = end_of_entry - start;
   view.AddRange(0, directory_position_);
-  view.AddBytes(std::string(reinterpret_cast<const char*>(directory_.data() + member.EntryOffset), member.EntryLength));
-  const uint64_t end_position = directory_position_ + member.EntryLength;
+  view.AddBytes(std::string(reinterpret_cast<const char*>(directory_.data() + start), length));
+  const uint64_t end_position = directory_position_ + length;
   std::string end;
   const bool large = directory_offset_ >= kSaturated32 || end_position >= kSaturated32;
   if (large) {
@@ -181,7 +204,7 @@ void ZipDirectory::ViewOfMember(size_t entry, PackView& view) const {
     Put32(end, 0);
     Put64(end, 1);
     Put64(end, 1);
-    Put64(end, member.EntryLength);
+    Put64(end, length);
     Put64(end, directory_position_);  // the large record's offsets are taken as they are
     end += "PK\x06\x07";
     Put32(end, 0);
@@ -193,7 +216,7 @@ void ZipDirectory::ViewOfMember(size_t entry, PackView& view) const {
   Put16(end, large ? 0xFFFF : 0);
   Put16(end, 1);
   Put16(end, 1);
-  Put32(end, large ? kSaturated32 : member.EntryLength);
+  Put32(end, large ? kSaturated32 : length);
   Put32(end, large ? kSaturated32 : directory_offset_);
   Put16(end, 0);
   view.AddBytes(std::move(end));

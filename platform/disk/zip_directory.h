@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/disk/pack_bytes.h"
@@ -15,15 +17,13 @@
 namespace zarpo {
 
 struct ZipEntry {
-  std::string StoredName;  // as the directory holds it
+  std::string_view StoredName;  // as the directory holds it (while the directory is kept)
   bool Utf8Name = false;   // the name carries the Unicode flag
   bool IsDirectory = false;
   bool IsRegular = true;   // no link, device or other kind
   bool Encrypted = false;
   uint64_t Size = 0;  // inflated
   int64_t ModifiedSeconds = 0;
-  uint64_t EntryOffset = 0;  // of the entry's bytes within the directory
-  uint32_t EntryLength = 0;
 };
 
 class ZipDirectory {
@@ -33,7 +33,9 @@ class ZipDirectory {
   // Reads at most limit entries (Cut when there are more); Damaged: the directory breaks off after
   // the entries read.
   Result Read(const PackBytes& bytes, size_t limit);
-  const std::vector<ZipEntry>& Entries() const { return entries_; }
+  size_t Count() const { return starts_.size(); }
+  // The entry at number (below Count()), read from the directory.
+  ZipEntry Entry(size_t number);
 
   // The pack as a reader of whole ZIP packs sees it when entry is its one member: the bytes before
   // the directory, the entry alone as the directory, and an end record that says so.
@@ -41,14 +43,16 @@ class ZipDirectory {
 
  private:
   bool FindEnd(const PackBytes& bytes);
-  bool ReadEntry(size_t& at);
+  bool PassEntry(size_t& at) const;
+  int64_t DosSeconds(uint16_t date, uint16_t time);
 
-  std::vector<ZipEntry> entries_;
+  std::vector<uint32_t> starts_;  // where each entry starts in the directory
   std::vector<uint8_t> directory_;
   uint64_t directory_position_ = 0;  // where the directory lies in the pack
   uint64_t directory_offset_ = 0;    // where the end record says that it lies
   uint64_t directory_size_ = 0;
   uint64_t declared_entries_ = 0;
+  std::unordered_map<uint32_t, int64_t> hours_;  // a DOS date and hour, and its time in seconds
 };
 
 }  // namespace zarpo

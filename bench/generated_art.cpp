@@ -133,14 +133,18 @@ std::string GenerateArt(ArtKind kind, size_t bytes) {
   return out;
 }
 
-bool WriteMixedArtFile(const std::string& path, size_t bytes) {
+bool WriteMixedArtFile(const std::string& path, size_t bytes, bool scrolling) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   Dice dice;
   std::string piece;
   size_t written = 0;
   while (written < bytes && file) {
     piece.clear();
-    while (piece.size() < 64 * 1024) AppendLine(piece, ArtKind::Mixed, dice);
+    while (piece.size() < 64 * 1024) {
+      AppendLine(piece, ArtKind::Mixed, dice);
+      // The line's end on the bottom row: the next line scrolls the screen up by one.
+      if (scrolling) piece.insert(piece.size() - 2, "\x1b[25;1H");
+    }
     if (piece.size() > bytes - written) piece.resize(bytes - written);
     file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     written += piece.size();

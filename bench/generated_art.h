@@ -17,6 +17,7 @@ std::string GenerateArt(ArtKind kind, size_t bytes);
 
 // A file of the given size made of the mixed kind, written in pieces so that the writer itself
 // needs little memory. False when it could not be written.
-bool WriteMixedArtFile(const std::string& path, size_t bytes);
+// With scrolling, every line ends on the bottom row, so that each one scrolls a row off the screen.
+bool WriteMixedArtFile(const std::string& path, size_t bytes, bool scrolling = false);
 
 }  // namespace zarpo::bench

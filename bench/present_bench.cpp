@@ -11,6 +11,9 @@
 // Scrolling back: the bytes of one step of the mouse wheel at the final wait of a tall picture (a
 // generated one with a colour change in every cell, and every corpus picture taller than the screen),
 // the picture scrolled back three rows, beside a full repaint of the same screen on a fresh terminal.
+//
+// Following the focus: the bytes of a paced display of the whole corpus (every step presented) on a
+// terminal of 80x24, which shows a band of the screen's rows that follows the cursor, beside 80x25.
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +120,45 @@ void ScrollViewStep(benchmark::State& state, const std::string& path, const Term
   state.counters["repaint_bytes"] = static_cast<double>(repaint.Presented[0].size());
 }
 
+// The bytes of a paced display of every picture (each step presented, at 19200 bits per second), up to
+// its final wait, on a terminal of the given size.
+TerminalBytes PacedDisplay(const std::vector<std::string>& files, TerminalSize size) {
+  return PresentEachOnTerminal(
+      [&](const std::function<void(const ScreenBuffer&)>& present) {
+        for (const std::string& path : files) {
+          EngineRig rig;
+          rig.backend.SetLogTones(false);
+          rig.backend.OnPresent = present;
+          const std::string name = path.substr(path.find_last_of('/') + 1);
+          rig.viewer.ViewAnsiFile(path.substr(0, path.size() - name.size()), name, "", 19200, 3, 0, false, false,
+                                  true, false);
+        }
+      },
+      kXterm256Colours, size);
+}
+
+size_t TotalBytes(const TerminalBytes& bytes) {
+  size_t total = 0;
+  for (const std::string& presented : bytes.Presented) total += presented.size();
+  return total;
+}
+
+// A terminal of 80x24 follows the cursor with a band of rows; its bytes beside those of 80x25.
+void ViewportFollow(benchmark::State& state, const std::vector<std::string>& files) {
+  TerminalBytes small, whole;
+  for (auto _ : state) {
+    small = PacedDisplay(files, {24, 80});
+    whole = PacedDisplay(files, {25, 80});
+  }
+  if (!small.Complete || !whole.Complete || small.Presented.size() != whole.Presented.size()) {
+    state.SkipWithError("the terminal back end did not present every step");
+    return;
+  }
+  state.counters["small_bytes"] = static_cast<double>(TotalBytes(small));
+  state.counters["whole_bytes"] = static_cast<double>(TotalBytes(whole));
+  state.counters["steps"] = static_cast<double>(whole.Presented.size());
+}
+
 }  // namespace
 
 }  // namespace zarpo::bench
@@ -163,6 +206,7 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(name.c_str(), ScrollViewStep, path, mode)->Iterations(1);
     }
   }
+  benchmark::RegisterBenchmark("viewport_follow/256", ViewportFollow, files)->Iterations(1)->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::error_code ignored;

@@ -6,7 +6,8 @@ import json
 import os
 import sys
 
-TOLERANCE_KB = 1024  # peak memory may differ by this much before it counts as growth
+GROWTH_TOLERANCE_KB = 256  # a 100 MB file beside a 10 MB one, both past the scroll history's bound
+HISTORY_ROWS = 10_000  # the rows the scroll history keeps
 SPEAKER_LATENCY_MS = 150  # a tone sounds this long after the program starts it (platform/speaker)
 
 
@@ -90,7 +91,7 @@ def memory(results):
     for name, run in results.items():
         case = name.split("/")[1]
         peaks[case] = run["peak_kb"]
-        print(f"  {case:<12}{run['peak_kb']:>8.0f} kB")
+        print(f"  {case:<12}{run['peak_kb']:>8.0f} kB, {run.get('rows_scrolled', 0):>8.0f} rows scrolled off the screen")
     return peaks
 
 
@@ -357,6 +358,21 @@ def pack_process(directory):
     return lines
 
 
+VIEWPORT_FOLLOW_TARGET = "<= 1.10 x 80x25, a paced display of the corpus, 256 colours"
+
+
+def viewport_follow(results):
+    """The bytes of a paced display on an 80x24 terminal (a band of rows that follows the cursor) beside
+    80x25; returns the goal line."""
+    run = results.get("viewport_follow/256/iterations:1") or results.get("viewport_follow/256")
+    if not run:
+        return [("viewport_follow_bytes", "not measured", VIEWPORT_FOLLOW_TARGET, False)]
+    ratio = run["small_bytes"] / run["whole_bytes"]
+    print(f"\nA paced display of the corpus ({run['steps']:.0f} steps, 256 colours): {run['small_bytes']:.0f} bytes "
+          f"on an 80x24 terminal, {run['whole_bytes']:.0f} on 80x25")
+    return [("viewport_follow_bytes", f"{ratio:.3f}", VIEWPORT_FOLLOW_TARGET, ratio <= 1.10)]
+
+
 def main():
     directory = sys.argv[1]
     cores = os.cpu_count()
@@ -381,6 +397,7 @@ def main():
             lines.append((goal_name, "not measured", target_text, False))
 
     lines += scroll_view(results or {})
+    lines += viewport_follow(results or {})
 
     results = load(directory, "pacing")
     if results:
@@ -390,9 +407,16 @@ def main():
     results = load(directory, "memory")
     if results:
         peaks = memory(results)
-        growth = peaks["file_100MB"] - peaks["file_1KB"]
-        lines.append(("memory_growth_100MB", f"{growth:.0f} kB", f"<= {TOLERANCE_KB} kB over the 1 KB file",
-                      growth <= TOLERANCE_KB))
+        # Both large files pass the scroll history's fixed bound; beyond it memory must not grow.
+        target = f"<= {GROWTH_TOLERANCE_KB} kB over the 10 MB file"
+        if "file_10MB" in peaks and "file_100MB" in peaks:
+            growth = peaks["file_100MB"] - peaks["file_10MB"]
+            past = all(run.get("rows_scrolled", 0) >= HISTORY_ROWS for name, run in results.items()
+                       if "MB" in name)
+            lines.append(("memory_growth_100MB", f"{growth:.0f} kB" + ("" if past else ", not past the history's bound"),
+                          target, growth <= GROWTH_TOLERANCE_KB and past))
+        else:
+            lines.append(("memory_growth_100MB", "not measured", target, False))
 
     results = load(directory, "process")
     if results:

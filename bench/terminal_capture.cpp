@@ -33,7 +33,7 @@ void Mark() {
 }
 
 // In the child, on the pseudo-terminal: start (a mark), present each screen (a mark after each), end.
-[[noreturn]] void PresentInChild(const std::vector<ScreenBuffer>& screens, const TerminalColours& colours) {
+[[noreturn]] void PresentInChild(const ScreenSource& source, const TerminalColours& colours) {
   setenv("TERM", "xterm-256color", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
   unsetenv("NO_COLOR");
@@ -46,10 +46,10 @@ void Mark() {
   std::unique_ptr<TerminalBackend> terminal = TerminalBackend::Start(colours.Palette, error);
   if (!terminal) _exit(3);
   Mark();
-  for (const ScreenBuffer& screen : screens) {
+  source([&](const ScreenBuffer& screen) {
     terminal->Present(screen);
     Mark();
-  }
+  });
   terminal->Shutdown();
   std::fflush(stdout);
   _exit(0);
@@ -70,14 +70,25 @@ std::string ReadUntilClosed(int master) {
 
 }  // namespace
 
-TerminalBytes PresentOnTerminal(const std::vector<ScreenBuffer>& screens, const TerminalColours& colours) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
+TerminalBytes PresentOnTerminal(const std::vector<ScreenBuffer>& screens, const TerminalColours& colours,
+                                TerminalSize size) {
+  TerminalBytes bytes = PresentEachOnTerminal(
+      [&](const std::function<void(const ScreenBuffer&)>& present) {
+        for (const ScreenBuffer& screen : screens) present(screen);
+      },
+      colours, size);
+  bytes.Complete = bytes.Complete && bytes.Presented.size() == screens.size();
+  return bytes;
+}
+
+TerminalBytes PresentEachOnTerminal(const ScreenSource& source, const TerminalColours& colours, TerminalSize size) {
+  winsize terminal_size{};
+  terminal_size.ws_row = static_cast<unsigned short>(size.Lines);
+  terminal_size.ws_col = static_cast<unsigned short>(size.Columns);
   int master = -1;
-  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  const pid_t child = forkpty(&master, nullptr, nullptr, &terminal_size);
   if (child < 0) return {};
-  if (child == 0) PresentInChild(screens, colours);
+  if (child == 0) PresentInChild(source, colours);
   const std::string output = ReadUntilClosed(master);
   close(master);
   int status = 0;
@@ -87,10 +98,10 @@ TerminalBytes PresentOnTerminal(const std::vector<ScreenBuffer>& screens, const 
   size_t mark = output.find(kMark);
   if (mark == std::string::npos) return bytes;
   bytes.SetUp = mark;
-  for (size_t shown = 0; shown < screens.size(); ++shown) {
+  for (;;) {
     const size_t start = mark + kMark.size();
     mark = output.find(kMark, start);
-    if (mark == std::string::npos) return bytes;
+    if (mark == std::string::npos) break;
     bytes.Presented.push_back(output.substr(start, mark - start));
   }
   bytes.Complete = WIFEXITED(status) && WEXITSTATUS(status) == 0;

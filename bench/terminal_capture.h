@@ -3,6 +3,7 @@
 // child process on a fresh 80x25 pseudo-terminal (TERM=xterm-256color), the bytes of each present
 // told apart by marks written between them. The bytes do not depend on timing.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,18 @@ inline constexpr TerminalColours kAnsiColours = {"ansi16", PaletteChoice::Ansi, 
 inline constexpr TerminalColours kXterm256Colours = {"256", PaletteChoice::Automatic, nullptr};
 inline constexpr TerminalColours kTrueColours = {"truecolor", PaletteChoice::Automatic, "truecolor"};
 
-TerminalBytes PresentOnTerminal(const std::vector<ScreenBuffer>& screens, const TerminalColours& colours);
+// The terminal's size: the 80x25 of the screen unless told otherwise.
+struct TerminalSize {
+  int Lines = 25;
+  int Columns = 80;
+};
+
+TerminalBytes PresentOnTerminal(const std::vector<ScreenBuffer>& screens, const TerminalColours& colours,
+                                TerminalSize size = {});
+
+// The same for screens made in the child as they are presented (so that a long run's screens need not
+// be held): source calls present for each screen in turn.
+using ScreenSource = std::function<void(const std::function<void(const ScreenBuffer&)>& present)>;
+TerminalBytes PresentEachOnTerminal(const ScreenSource& source, const TerminalColours& colours, TerminalSize size);
 
 }  // namespace zarpo::bench

@@ -1,6 +1,6 @@
 // Views one file on the headless back end (music played on its virtual clock, its tones not
-// logged) and prints the process's peak resident memory: "peak_kb N". Run in a fresh process per
-// file by the memory benchmark.
+// logged) and prints the process's peak resident memory and the rows that scrolled off the screen:
+// "peak_kb N rows_scrolled R". Run in a fresh process per file by the memory benchmark.
 
 #include <cstdio>
 #include <fstream>
@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   zarpo::Platform platform(backend, backend);
   zarpo::Viewer viewer(platform);
   viewer.ViewAnsiFile("", argv[1], "", 0, 3, 0, false, true, true, false);
-  std::printf("peak_kb %ld\n", PeakResidentKb());
+  std::printf("peak_kb %ld rows_scrolled %llu\n", PeakResidentKb(),
+              static_cast<unsigned long long>(platform.History().Taken()));
   return 0;
 }

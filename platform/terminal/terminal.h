@@ -103,10 +103,10 @@ std::string ColourParameters(int colour, bool foreground);
 
 // The screen as lines of text for the normal terminal output: UTF-8 glyphs, SGR sequences for the
 // styles (no colour sequences on a monochrome display), each row ended by a reset when it set a
-// style and by a newline. Only the first columns of each row are written; trailing blanks on a black
-// background are left out, and so are the rows below the last one that shows anything or holds the
-// cursor.
-std::string ScreenAsText(const ScreenBuffer& screen, const TerminalLook& look, int columns = kScreenColumns);
+// style and by a newline. Only the first columns of each row are written (0: all of them); trailing
+// blanks on a black background are left out, and so are the rows below the last one that shows
+// anything or holds the cursor.
+std::string ScreenAsText(const ScreenBuffer& screen, const TerminalLook& look, int columns = 0);
 
 // --- Which PC key a terminal key is -------------------------------------------------------------
 

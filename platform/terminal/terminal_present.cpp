@@ -94,7 +94,7 @@ bool IsCleared(const ScreenBuffer& screen) {
 
 // The lowest row above the bottom one whose cells differ from those shown before; 0 for none.
 int LowestChangedRowAbove(const ScreenView& view, const ScreenBuffer& before) {
-  if (before.Rows() != view.Rows()) return view.Rows() - 1;
+  if (before.Rows() != view.Rows() || ScreenColumnsOf(before) != view.Columns()) return view.Rows() - 1;
   for (int row = view.Rows() - 1; row >= 1; --row) {
     if (!std::equal(view.Row(row), view.Row(row) + ScreenColumnsOf(before), &before.At(1, row))) return row;
   }

@@ -56,6 +56,7 @@ void AppendRow(const ScreenBuffer& screen, int row, const TerminalLook& look, in
 }  // namespace
 
 std::string ScreenAsText(const ScreenBuffer& screen, const TerminalLook& look, int columns) {
+  if (columns <= 0 || columns > screen.Columns()) columns = screen.Columns();
   int last_row = screen.Rows();
   while (last_row > 1 && last_row != screen.Cursor().Row && LastShownColumn(screen, last_row, look, columns) == 0) {
     --last_row;

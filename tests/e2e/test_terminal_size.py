@@ -12,7 +12,7 @@ import sys
 import time
 import unittest
 
-from harness import (EXIT_MARK, LEFT, MOTION, VGA_256, WHEEL_DOWN, WHEEL_UP, TmuxSession, parse_captured_rows,
+from harness import (EXIT_MARK, MOTION, VGA_256, WHEEL_DOWN, WHEEL_UP, TmuxSession, parse_captured_rows,
                      sgr_report, shown_part, temp_dir, window_onto)
 
 ZARPOQ = ZARPOSS = ZARPOL = HEADLESS_WAITS = None

@@ -162,6 +162,44 @@ def png(directory):
     return max(ratios), widths_match
 
 
+def formats_png(directory):
+    """--png of files of the other formats beside ansilove; returns the goal line."""
+    target = "<= 0.5 x ansilove's time, BIN, XBin, ArtWorx, iCE Draw, TundraDraw and PCBoard files"
+    path = os.path.join(directory, "formats_png.json")
+    if not os.path.exists(path):
+        return ("formats_png_vs_ansilove", "not measured", target, False)
+    with open(path) as file:
+        data = json.load(file)
+    if not data["benchmarks"]:
+        print(f"\n--png of the other formats beside ansilove: skipped ({data.get('skipped', 'no result')})")
+        return ("formats_png_vs_ansilove", "not measured", target, False)
+    run = data["benchmarks"][0]
+    ratio = run["zarpoq_ms"] / run["ansilove_ms"]
+    print(f"\n--png of {run['files']} files of the other formats: zarpoq in one run {run['zarpoq_ms']:.1f} ms, "
+          f"ansilove one process a file {run['ansilove_ms']:.1f} ms (medians)")
+    print(f"  {'file':<14}{'bytes':>8}{'ms':>8}{'ansilove':>10}{'ratio':>7}")
+    for each in run["each"]:
+        print(f"  {each['file']:<14}{each['bytes']:>8}{each['zarpoq_ms']:>8.2f}{each['ansilove_ms']:>10.2f}"
+              f"{each['zarpoq_ms'] / each['ansilove_ms']:>7.2f}")
+    return ("formats_png_vs_ansilove", f"{ratio:.2f}", target, ratio <= 0.5)
+
+
+def xbin(results):
+    """XBin pictures decoded onto the screen beside the store loop on their bytes; returns the goal line."""
+    target = ">= 0.25 x the store loop's bytes a second, uncompressed and compressed 160 x 1,000"
+    cases = ["uncompressed", "compressed"]
+    if not results or not all(f"xbin/{case}" in results and f"baseline/{case}" in results for case in cases):
+        return ("xbin_decode", "not measured", target, False)
+    print("\nXBin decoded onto the screen (MB/s of the file, medians of interleaved repetitions)")
+    print(f"  {'file':<14}{'viewer':>10}{'baseline':>10}{'/baseline':>11}")
+    worst = None
+    for case in cases:
+        view, baseline = mb_per_s(results[f"xbin/{case}"]), mb_per_s(results[f"baseline/{case}"])
+        print(f"  {case:<14}{view:>10.1f}{baseline:>10.1f}{view / baseline:>11.2f}")
+        worst = view / baseline if worst is None else min(worst, view / baseline)
+    return ("xbin_decode", f"{worst:.2f}", target, worst >= 0.25)
+
+
 def png_tall(directory):
     """--png of 250,000 lines beside 25, in 8-dot cells and in 9-dot cells stretched: prints the peaks;
     returns the goal line (the larger growth counts), or None."""
@@ -467,6 +505,9 @@ def main():
         lines.append(("png_vs_ansilove", value, target, ratio <= 0.5 and widths_match))
     else:
         lines.append(("png_vs_ansilove", "not measured", target, False))
+
+    lines.append(formats_png(directory))
+    lines.append(xbin(load(directory, "xbin")))
 
     tall = png_tall(directory)
     lines.append(tall or ("png_tall_memory", "not measured",

@@ -82,7 +82,9 @@ void Viewer::TakePictureLook(const CellPicture& picture) {
   }
   if (picture.Palette) file_look_.Palette = *picture.Palette;
   if (picture.Font) file_look_.Font = FileFont{picture.Font->Height, picture.Font->Glyphs, picture.Font->Bits};
-  file_look_.PictureRows = std::max(picture.DeclaredHeight, 1);
+  // A picture cut short is as tall as what it holds; a whole one as tall as it declares.
+  file_look_.PictureRows = std::max(picture.CutShort ? picture.FilledRows() : picture.DeclaredHeight, 1);
+  file_look_.PictureColumns = std::max(picture.Width, 1);
   file_look_.ColumnsStayLeft = true;
   platform_.Display().SetFileLook(file_look_);
 }

@@ -43,6 +43,9 @@ struct FileLook {
   // A picture of cells laid row by row (not a stream of characters): its declared height in rows,
   // which is the height of its PNG picture (0: down to the screen's last row that is not blank).
   int PictureRows = 0;
+  // Such a picture narrower than the screen: its width in cells, which is its PNG picture's (0: the
+  // screen's).
+  int PictureColumns = 0;
   // While the picture builds, a display narrower than the screen keeps its columns at the left
   // instead of following where the picture is written; the user looks around at the waits.
   bool ColumnsStayLeft = false;

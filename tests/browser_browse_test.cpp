@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <utility>
 
 #include "browser_rig.h"
+#include "sauce_bytes.h"
 
 namespace zarpo {
 namespace {
@@ -265,7 +267,9 @@ struct Frames {
 
 TEST(BrowserBrowse, EveryPickIsViewedAndTheListComesBackCellForCell) {
   BrowseRig rig;
-  rig.dir.Write("one.ans", "\x1b[2J\x1b[1;33mONE");
+  RecordFields wide;  // shown on a screen of 160 columns; the list's screen of 80 comes back
+  wide.Width = 160;
+  rig.dir.Write("one.ans", ArtWithSauce("\x1b[2J\x1b[1;33mONE", wide));
   rig.dir.Write("two.ans", "\x1b[44mTWO");
   rig.FillScreen();
   rig.UseListViewerSettings();
@@ -278,6 +282,8 @@ TEST(BrowserBrowse, EveryPickIsViewedAndTheListComesBackCellForCell) {
   EXPECT_EQ(rig.outcome, BrowseOutcome::Escaped);
   EXPECT_TRUE(frames.AnyRowStartsWith("ONE"));
   EXPECT_TRUE(frames.AnyRowStartsWith("TWO"));
+  EXPECT_TRUE(std::any_of(frames.All.begin(), frames.All.end(),
+                          [](const auto& frame) { return frame.second.Columns() == 160; }));
   const ScreenBuffer* before = frames.LastBefore(2000);
   const ScreenBuffer* after = frames.FirstFrom(3000);
   ASSERT_TRUE(before != nullptr && after != nullptr);

@@ -312,6 +312,7 @@ TEST(PackReports, EachPackListsWhatCanBeReadAndSaysWhy) {
       {"7z.zip", MakePack("7zip", {{"S.ANS", "s"}}), {"S.ANS"}, ""},
       {"tgz.lzh", MakePack("tgz", {{"G.ANS", "g"}}), {"G.ANS"}, ""},
       {"padded.zip", zip + std::string(100, '\x1a'), {"A.ANS", "B.ANS"}, ""},
+      {"stub.zip", std::string(1000, 'M') + zip, {"A.ANS", "B.ANS"}, ""},  // as a self-extracting pack is
       // Without the end of its directory, a ZIP is not read from its start (where the members of the
       // pack stored inside it would pass for its own).
       {"cut.zip", nested.substr(0, nested.size() - 30), {}, "damaged pack"},
@@ -330,12 +331,17 @@ TEST(PackReports, EachPackListsWhatCanBeReadAndSaysWhy) {
     shelf.SetLimits(PackLimits{3, 1 << 20});
     std::vector<std::string> listed;
     std::vector<std::string> reports;
-    for (const FilespecMatch& match : MatchFilespec(dir.Path() + c.Name, &shelf)) {
+    const std::vector<FilespecMatch> matches = MatchFilespec(dir.Path() + c.Name, &shelf);
+    for (const FilespecMatch& match : matches) {
       if (match.IsReport()) {
         EXPECT_EQ(match.Path, dir.Path() + c.Name);
         reports.push_back(match.ReportText());
       } else {
         listed.push_back(match.Path.substr(dir.Path().size() + c.Name.size() + 1));
+        // Every member listed reads, but the one that the damage cuts off.
+        BlockFile file;
+        const bool cut_off = c.Report.starts_with("damaged pack after") && &match == &matches.back() - 1;
+        EXPECT_EQ(file.Open(match.Path, &shelf) == BlockFile::OpenResult::Opened, !cut_off) << match.Path;
       }
     }
     EXPECT_EQ(listed, c.Listed);

@@ -102,6 +102,27 @@ TEST(Thumbnail, EachPixelIsTheMeanColourOfThePartItCovers) {
   EXPECT_EQ(PixelAt(small, 0, 1), VgaColour(14));
   EXPECT_EQ(PixelAt(small, 3, 1), VgaColour(2));
 
+  // A picture in a file's own palette, and one in true colour, keep their colours.
+  IndexedPicture own_palette = PictureOf(quarters);
+  own_palette.Palette[4] = Rgb{0x12, 0x34, 0x56};
+  EXPECT_EQ(PixelAt(ThumbnailOf(own_palette, 4), 0, 0), (Colour{0x12, 0x34, 0x56}));
+  IndexedPicture true_colour;
+  true_colour.Width = 4;
+  true_colour.Height = 2;
+  true_colour.TrueColour = true;
+  true_colour.FillLine = [](int y, uint8_t* pixels) {
+    for (int x = 0; x < 4; ++x) {
+      pixels[x * 3] = static_cast<uint8_t>(x < 2 ? 200 : 10);
+      pixels[x * 3 + 1] = static_cast<uint8_t>(y * 100);
+      pixels[x * 3 + 2] = 7;
+    }
+  };
+  const RgbImage true_small = ThumbnailOf(true_colour, 2);
+  ASSERT_EQ(true_small.Width, 2);
+  ASSERT_EQ(true_small.Height, 1);
+  EXPECT_EQ(PixelAt(true_small, 0, 0), (Colour{200, 50, 7}));
+  EXPECT_EQ(PixelAt(true_small, 1, 0), (Colour{10, 50, 7}));
+
   // A picture within the size is copied pixel for pixel.
   const IndexedImage checkers = ImageOf(5, 3, [](int x, int y) { return static_cast<uint8_t>((x + y) % 16); });
   const RgbImage same = ThumbnailOf(PictureOf(checkers), 100);

@@ -22,46 +22,58 @@ enum class RunKind { Pairs = 0, OneCharacter = 1, OneAttribute = 2, OnePair = 3 
 // The compressed cells from at; false when a run goes past the picture's last cell.
 bool TakeCompressedCells(std::string_view bytes, size_t at, size_t cells, CellPicture& picture) {
   std::vector<Cell>& out = picture.Cells;
-  while (out.size() < cells) {
-    if (at >= bytes.size()) {
+  // A run of three bytes gives at most 64 cells: room for what the bytes can give, never more.
+  const size_t left_bytes = bytes.size() > at ? bytes.size() - at : 0;
+  out.assign(std::min(cells, left_bytes / 3 * 64 + 64), Cell{});
+  Cell* const cell_data = out.data();
+  size_t filled = 0;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t size = bytes.size();
+  bool whole_picture = true;
+  while (filled < cells) {
+    if (at >= size) {
       picture.CutShort = true;
-      return true;
+      break;
     }
-    const auto head = static_cast<uint8_t>(bytes[at++]);
+    const uint8_t head = data[at++];
     const auto kind = static_cast<RunKind>(head >> 6);
     const size_t length = (head & 0x3F) + 1u;
-    if (length > cells - out.size()) return false;
+    if (length > cells - filled) {
+      whole_picture = false;
+      break;
+    }
     const size_t run_bytes = kind == RunKind::Pairs ? 2 * length : kind == RunKind::OnePair ? 2 : 1 + length;
-    const size_t left = bytes.size() - at;
-    const auto byte = [&](size_t index) { return static_cast<uint8_t>(bytes[at + index]); };
+    const size_t left = size - at;
     // A run cut by the file's end gives the cells its bytes hold.
     const size_t whole = run_bytes <= left ? length
                          : kind == RunKind::Pairs ? left / 2
                          : kind == RunKind::OnePair ? 0
                                                     : (left > 1 ? left - 1 : 0);
-    for (size_t n = 0; n < whole; ++n) {
-      switch (kind) {
-        case RunKind::Pairs:
-          out.push_back(Cell{byte(2 * n), byte(2 * n + 1)});
-          break;
-        case RunKind::OneCharacter:
-          out.push_back(Cell{byte(0), byte(1 + n)});
-          break;
-        case RunKind::OneAttribute:
-          out.push_back(Cell{byte(1 + n), byte(0)});
-          break;
-        case RunKind::OnePair:
-          out.push_back(Cell{byte(0), byte(1)});
-          break;
-      }
+    Cell* into = cell_data + filled;
+    const uint8_t* run = data + at;
+    switch (kind) {
+      case RunKind::Pairs:
+        for (size_t n = 0; n < whole; ++n) into[n] = Cell{run[2 * n], run[2 * n + 1]};
+        break;
+      case RunKind::OneCharacter:
+        for (size_t n = 0; n < whole; ++n) into[n] = Cell{run[0], run[1 + n]};
+        break;
+      case RunKind::OneAttribute:
+        for (size_t n = 0; n < whole; ++n) into[n] = Cell{run[1 + n], run[0]};
+        break;
+      case RunKind::OnePair:
+        std::fill_n(into, whole, Cell{run[0], run[1]});
+        break;
     }
+    filled += whole;
     if (whole < length) {
       picture.CutShort = true;
-      return true;
+      break;
     }
     at += run_bytes;
   }
-  return true;
+  out.resize(filled);
+  return whole_picture;
 }
 
 }  // namespace

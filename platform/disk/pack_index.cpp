@@ -74,7 +74,13 @@ void PackIndex::Place(PackMember member) {
     members_.pop_back();
     return;
   }
-  children_[std::string(MemberDirectory(members_[at].Path))].push_back(at);
+  // Members come directory by directory, most often: the last directory's list is kept at hand.
+  const std::string_view directory = MemberDirectory(members_[at].Path);
+  if (last_children_ == nullptr || last_directory_ != directory) {
+    last_directory_ = std::string(directory);
+    last_children_ = &children_[last_directory_];
+  }
+  last_children_->push_back(at);
 }
 
 std::vector<const PackMember*> PackIndex::EntriesOf(std::string_view directory) const {

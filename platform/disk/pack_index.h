@@ -27,6 +27,12 @@ enum class PackCut { None, Entries, WalkBytes, Damaged };
 
 class PackIndex {
  public:
+  PackIndex() = default;
+  PackIndex(const PackIndex&) = delete;
+  PackIndex& operator=(const PackIndex&) = delete;
+  PackIndex(PackIndex&&) = default;
+  PackIndex& operator=(PackIndex&&) = default;
+
   // A member read from the pack's headers, in stored order. Directories are given with
   // IsDirectory; a path that is already in the index is passed over.
   void Add(PackMember member);
@@ -67,6 +73,8 @@ class PackIndex {
   bool TakeSlot(size_t at);
   std::vector<uint64_t> slots_;
   std::unordered_map<std::string, std::vector<size_t>> children_;  // directory path -> member indexes
+  std::string last_directory_;
+  std::vector<size_t>* last_children_ = nullptr;  // children_'s list of last_directory_ (its nodes stay put)
   PackCut cut_ = PackCut::None;
   uint64_t cut_amount_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
 
 namespace zarpo {
@@ -43,6 +44,16 @@ void SupportFormats(const ArchiveLibrary& library, struct archive* reader) {
   library.Support7zip(reader);
   library.SupportTar(reader);
   library.SupportGnutar(reader);
+}
+
+// A ZIP member's stored name as a path in the pack; most names are plain ASCII in the pack's root,
+// which are their own path.
+std::string ZipMemberPath(const ZipEntry& entry) {
+  const std::string_view name = entry.StoredName;
+  const bool plain = !name.empty() && name != "." && name != ".." &&
+                     std::all_of(name.begin(), name.end(), [](char byte) { return byte != '/' && (byte & 0x80) == 0; });
+  if (plain) return std::string(name);
+  return MemberPath(entry.Utf8Name ? MemberNameText(name) : Cp437NameText(name));
 }
 
 PackCut CutOf(ZipDirectory::Result read) {
@@ -95,7 +106,7 @@ PackOpenResult PackReader::ReadZipIndex(ZipDirectory::Result read, PackIndex& in
     const ZipEntry entry = zip_.Entry(number);
     if (!entry.IsRegular) continue;  // links, devices and the like are no art
     PackMember member;
-    member.Path = MemberPath(entry.Utf8Name ? MemberNameText(entry.StoredName) : Cp437NameText(entry.StoredName));
+    member.Path = ZipMemberPath(entry);
     member.IsDirectory = entry.IsDirectory;
     member.Size = entry.IsDirectory ? 0 : entry.Size;
     member.ModifiedSeconds = entry.ModifiedSeconds;

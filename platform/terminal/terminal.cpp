@@ -312,6 +312,7 @@ bool TerminalBackend::HasColour() { return look_.Mode != ColourMode::Monochrome;
 // The terminal draws with the user's font in its own cells: of a file's look only the iCE choice and
 // the palette count.
 void TerminalBackend::SetFileLook(const FileLook& look) {
+  columns_stay_left_ = look.ColumnsStayLeft;
   TerminalLook taken = look_;
   taken.Ice = look.Ice;
   taken.PaletteColours = PaletteColoursFor(look.Palette, look_.Mode);

@@ -299,6 +299,7 @@ class TerminalBackend : public Backend {
   bool cleared_ = false;     // the screen was all blanks of one look
   ScreenBuffer frame_;       // what the terminal is to show
   int frame_columns_ = kScreenColumns;
+  bool columns_stay_left_ = false;  // the file's look keeps the columns at the left as they follow the focus
   ScreenBuffer shown_;       // the frame as the terminal shows it
   int shown_columns_ = kScreenColumns;
   int shown_top_ = 1;        // the band and columns that shown_ holds

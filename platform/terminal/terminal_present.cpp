@@ -146,7 +146,8 @@ void TerminalBackend::FollowFocus() {
   if (cleared_) {
     viewport_.Home();
   } else if (focus_.Visible) {
-    viewport_.Follow(focus_.Column, focus_.Row);
+    // While a picture of cells builds, the columns stay at the left; the user looks around at the waits.
+    viewport_.Follow(columns_stay_left_ ? 1 : focus_.Column, focus_.Row);
   }
 }
 

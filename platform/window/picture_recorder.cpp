@@ -125,8 +125,12 @@ PictureRecorder::PictureRecorder(const VgaFonts& fonts, std::string output, int 
   if (thumbnail_size_ <= 0) into_directory_ = (!output_.empty() && output_.back() == '/') || IsDirectory(output_);
 }
 
-PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen, size_t declared_rows)
-    : history_(history), screen_(screen), declared_rows_(declared_rows) {
+PictureRows::PictureRows(const ScrollHistory& history, const ScreenBuffer& screen, size_t declared_rows,
+                         int declared_columns)
+    : history_(history),
+      screen_(screen),
+      declared_rows_(declared_rows),
+      columns_(declared_columns > 0 ? std::min(declared_columns, screen.Columns()) : screen.Columns()) {
   blank_.assign(static_cast<size_t>(screen.Columns()), Cell{' ', 7});
   screen_rows_ = screen.Rows();
   if (declared_rows_ > 0) return;
@@ -202,7 +206,7 @@ void PictureRecorder::FinishPicture(const ScrollHistory& history, const ScreenBu
     return;
   }
   if (into_directory_ && pictures_ == 0 && !IsDirectory(output_)) mkdir(output_.c_str(), 0777);
-  const PictureRows rows(history, screen, static_cast<size_t>(std::max(look_.PictureRows, 0)));
+  const PictureRows rows(history, screen, static_cast<size_t>(std::max(look_.PictureRows, 0)), look_.PictureColumns);
   // A picture that is not written makes no folders. A wider picture keeps as many cells in fewer rows.
   const size_t tallest = RowsOfWidth(kMaxPictureRows, screen.Columns());
   const bool too_tall = history.Taken() > history.Size() || rows.Count() > tallest;
@@ -251,7 +255,7 @@ void PictureRecorder::KeepThumbnail(const ScrollHistory& history, const ScreenBu
     Fail(shown_file_name, program_name, "no thumbnail: the top of the picture was not kept");
     return;
   }
-  const PictureRows rows(history, screen, static_cast<size_t>(std::max(look_.PictureRows, 0)));
+  const PictureRows rows(history, screen, static_cast<size_t>(std::max(look_.PictureRows, 0)), look_.PictureColumns);
   const VgaFace& face = fonts_.ForRows(25, look_.CodePage);
   RenderPhase phase;
   phase.Ice = look_.Ice;

@@ -29,8 +29,10 @@ constexpr size_t kMaxPictureRows = 1'000'000;
 // (declared_rows above 0) has that many rows: the history's and the screen's, then blank ones.
 class PictureRows {
  public:
-  PictureRows(const ScrollHistory& history, const ScreenBuffer& screen, size_t declared_rows = 0);
-  int Columns() const { return screen_.Columns(); }
+  // declared_columns: a picture narrower than the screen is its own width (0: the screen's).
+  PictureRows(const ScrollHistory& history, const ScreenBuffer& screen, size_t declared_rows = 0,
+              int declared_columns = 0);
+  int Columns() const { return columns_; }
   size_t Count() const {
     if (declared_rows_ > 0) return declared_rows_;
     return history_.Size() + static_cast<size_t>(screen_rows_) + (IsBlank() ? 1 : 0);
@@ -47,6 +49,7 @@ class PictureRows {
   const ScreenBuffer& screen_;
   int screen_rows_ = 0;  // the screen's rows in the picture
   size_t declared_rows_ = 0;
+  int columns_;
   std::vector<Cell> blank_;
 };
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/vga_palette.h"
 
 namespace zarpo {
 
@@ -69,13 +68,15 @@ RgbImage ThumbnailOf(const IndexedPicture& picture, int longer_side) {
   // The colour sums of every thumbnail pixel, and of one picture line narrowed to the thumbnail's width.
   std::vector<uint64_t> sums(line_sums * static_cast<size_t>(size.Height), 0);
   std::vector<uint64_t> narrowed(line_sums);
-  std::vector<uint8_t> pixels(static_cast<size_t>(picture.Width));
+  const size_t pixel_bytes = picture.TrueColour ? 3 : 1;
+  std::vector<uint8_t> pixels(static_cast<size_t>(picture.Width) * pixel_bytes);
   for (int y = 0; y < picture.Height; ++y) {
     picture.FillLine(y, pixels.data());
     std::fill(narrowed.begin(), narrowed.end(), 0);
     for (int x = 0; x < picture.Width; ++x) {
       const Spread& column = columns[static_cast<size_t>(x)];
-      const Rgb& colour = kVgaPalette[pixels[static_cast<size_t>(x)] & 15];
+      const uint8_t* pixel = &pixels[static_cast<size_t>(x) * pixel_bytes];
+      const Rgb colour = picture.TrueColour ? Rgb{pixel[0], pixel[1], pixel[2]} : picture.Palette[*pixel & 15];
       uint64_t* target = narrowed.data() + static_cast<size_t>(column.First) * 3;
       AddColour(target, colour, column.FirstPart);
       if (column.NextPart != 0) AddColour(target + 3, colour, column.NextPart);

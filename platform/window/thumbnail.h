@@ -22,7 +22,8 @@ struct ThumbnailSize {
 // pixels at most, the shorter one in proportion (rounded, at least 1).
 ThumbnailSize ThumbnailSizeOf(int width, int height, int longer_side);
 
-// The thumbnail of the picture (in the VGA palette; its lines are asked for once each, from the top).
+// The thumbnail of the picture (in its palette, or in true colour; its lines are asked for once each,
+// from the top).
 RgbImage ThumbnailOf(const IndexedPicture& picture, int longer_side);
 
 }  // namespace zarpo

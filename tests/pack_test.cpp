@@ -318,6 +318,8 @@ TEST(PackReports, EachPackListsWhatCanBeReadAndSaysWhy) {
       {"cut.zip", nested.substr(0, nested.size() - 30), {}, "damaged pack"},
       {"junk.zip", "no pack at all", {}, "damaged pack"},
       {"encrypted.7z", SevenZipWithEncryptedHeader(), {}, "encrypted"},
+      {"three.zip", MakePack("zip", {five.begin(), five.begin() + 3}), {"1.ANS", "2.ANS", "3.ANS"}, ""},
+      {"three.tgz", MakePack("tgz", {five.begin(), five.begin() + 3}), {"1.ANS", "2.ANS", "3.ANS"}, ""},
       {"many.zip", MakePack("zip", five), {"1.ANS", "2.ANS", "3.ANS"}, "listed 3 entries of more; the rest is not shown"},
       {"many.tgz", MakePack("tgz", five), {"1.ANS", "2.ANS", "3.ANS"}, "listed 3 entries of more; the rest is not shown"},
       {"zeros.tgz", MakePack("tgz", {{"A.ANS", "a"}, {"ZEROS.ANS", std::string(2 << 20, '\0')}, {"Z.ANS", "z"}}),

@@ -56,6 +56,10 @@ std::string ZipMemberPath(const ZipEntry& entry) {
   return MemberPath(entry.Utf8Name ? MemberNameText(name) : Cp437NameText(name));
 }
 
+// Whether a header was read (perhaps with a warning, such as a name in another character set); a
+// header asked for again too often is damage.
+bool IsHeader(int status) { return status == ARCHIVE_OK || status == ARCHIVE_WARN; }
+
 PackCut CutOf(ZipDirectory::Result read) {
   switch (read) {
     case ZipDirectory::Result::Cut:
@@ -149,14 +153,15 @@ PackOpenResult PackReader::ReadStreamIndex(PackIndex& index) {
   int retries = 0;
   uint64_t walked_bytes = 0;
   for (;; ++header_number) {
-    if (header_number >= limits_.Entries) {
+    int status = library_.NextHeader(reader, &entry);
+    // The same header asked for again is still that header, as a member's reading counts them.
+    while (status == ARCHIVE_RETRY && ++retries <= kRetriesAllowed) status = library_.NextHeader(reader, &entry);
+    if (status == ARCHIVE_EOF) break;
+    if (header_number >= limits_.Entries) {  // a header past the bound: there is more
       index.SetCut(PackCut::Entries, limits_.Entries);
       break;
     }
-    const int status = library_.NextHeader(reader, &entry);
-    if (status == ARCHIVE_EOF) break;
-    if (status == ARCHIVE_RETRY && ++retries <= kRetriesAllowed) continue;
-    if (status < ARCHIVE_WARN) {
+    if (!IsHeader(status)) {
       if (header_number == 0) {
         result = library_.HasEncryptedEntries(reader) > 0 ? PackOpenResult::Encrypted : PackOpenResult::Damaged;
       } else {
@@ -213,7 +218,7 @@ MemberReadResult PackReader::ReadZipMember(size_t entry, std::vector<uint8_t>& b
   library_.SupportZipSeekable(reader);
   MemberReadResult result = MemberReadResult::Damaged;
   struct archive_entry* header = nullptr;
-  if (view.Open(library_, reader) == ARCHIVE_OK && library_.NextHeader(reader, &header) >= ARCHIVE_WARN) {
+  if (view.Open(library_, reader) == ARCHIVE_OK && IsHeader(library_.NextHeader(reader, &header))) {
     result = ReadData(reader, header, bytes);
   }
   library_.ReadFree(reader);
@@ -243,7 +248,7 @@ MemberReadResult PackReader::ReadStreamMember(size_t header_number, std::vector<
       usable = false;
       break;
     }
-    if (status < ARCHIVE_WARN) {
+    if (!IsHeader(status)) {
       result = MemberReadResult::Damaged;
       usable = false;
       break;

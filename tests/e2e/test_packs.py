@@ -8,6 +8,7 @@ import pty
 import shutil
 import subprocess
 import sys
+import time
 import unittest
 import zipfile
 
@@ -57,6 +58,25 @@ class PacksInTerminal(unittest.TestCase):
                 wait_bar(term, "..")
                 term.keys("Enter")
                 wait_listed(term, ["..", "pk.zip"])
+                term.keys("Escape")
+                self.assertEqual(term.wait_exit(), 0)
+
+    def test_a_typed_path_through_a_pack_that_cannot_be_read_is_reported_and_the_folder_stays(self):
+        with temp_dir() as directory:
+            with open(os.path.join(directory, "junk.zip"), "wb") as junk:
+                junk.write(b"no pack at all")
+            with TmuxSession([ZARPOL], cwd=directory) as term:
+                term.wait_for("SPACE BAR")
+                wait_listed(term, ["..", "junk.zip"])
+                term.keys("junk.zip/", literal=True)
+                term.keys("Enter")
+                term.wait_for("DAMAGED PACK")
+                term.keys("Space")  # the report is read: the list comes back as it was
+                lines = wait_listed(term, ["..", "junk.zip"])
+                deadline = time.monotonic() + 10
+                while "DAMAGED PACK" in "\n".join(term.screen()) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                self.assertNotIn("No files", "\n".join(lines))
                 term.keys("Escape")
                 self.assertEqual(term.wait_exit(), 0)
 

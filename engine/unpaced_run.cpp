@@ -71,12 +71,19 @@ void Viewer::WriteOrdinaryRun() {
 }
 
 // One pass to the end of the block or the first byte that needs a step; true when the block was read
-// again from a sequence that ran on past it, so that another pass goes on.
+// again from a sequence that ran on past it, so that another pass goes on. The usual width is a
+// constant of its own pass, so that the rows' arithmetic is as quick as it can be.
 bool Viewer::WriteOrdinaryBytes() {
+  if (platform_.Screen().Columns() == kScreenColumns) return WriteOrdinaryBytesOf<kScreenColumns>();
+  return WriteOrdinaryBytesOf<0>();
+}
+
+template <int kFixedColumns>
+bool Viewer::WriteOrdinaryBytesOf() {
   DisplayState& s = state_;
   ScreenBuffer& screen = platform_.Screen();
   const int rows = screen.Rows();
-  const int columns = screen.Columns();
+  const int columns = kFixedColumns > 0 ? kFixedColumns : screen.Columns();
   // The display's window is the whole screen; in any other the steps do it all.
   if (platform_.WindowLeft() != 1 || platform_.WindowTop() != 1 || platform_.WindowRight() != columns ||
       platform_.WindowBottom() != rows) {

@@ -102,6 +102,8 @@ class Viewer {
   void ReportShortfall(const CellPicture& picture);
   void WriteOrdinaryRun();
   bool WriteOrdinaryBytes();
+  template <int kFixedColumns>
+  bool WriteOrdinaryBytesOf();  // kFixedColumns: the screen's width, or 0 for any
   bool RefillForSequence(const uint8_t* escape);
   void ClassifyBytes();
 

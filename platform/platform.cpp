@@ -205,6 +205,15 @@ void Platform::ClearToLineEnd() {
   screen_.Touch();
 }
 
+// Whether every one of the cells is this one (without a branch a cell, so that it goes many at once).
+static bool IsFilledWith(const Cell* cells, int count, Cell fill) {
+  unsigned differs = 0;
+  for (int i = 0; i < count; ++i) {
+    differs |= static_cast<unsigned>(cells[i].Character ^ fill.Character) | static_cast<unsigned>(cells[i].Attribute ^ fill.Attribute);
+  }
+  return differs == 0;
+}
+
 // --- Screen toolkit ----------------------------------------------------------------------------
 
 void Platform::WriteAt(int column, int row, uint8_t attribute, std::string_view text) {
@@ -251,8 +260,16 @@ void Platform::FillArea(int left, int top, int right, int bottom, uint8_t attrib
   if (top < 1) top = 1;
   if (right > screen_.Columns()) right = screen_.Columns();
   if (bottom > screen_.Rows()) bottom = screen_.Rows();
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right; ++column) screen_.Put(column, row, character, attribute);
+  const int width = right - left + 1;
+  const Cell fill{character, attribute};
+  for (int row = top; row <= bottom && width > 0; ++row) {
+    // Row by row in one store, as Put would leave it: the cell changed last is the last that differed.
+    Cell* cells = &screen_.At(left, row);
+    if (IsFilledWith(cells, width, fill)) continue;
+    int last = width - 1;
+    while (cells[last] == fill) --last;
+    std::fill_n(cells, width, fill);
+    screen_.SetLastChange({left + last, row});
   }
   screen_.Touch();
 }
@@ -263,7 +280,18 @@ void Platform::DrawBox(int left, int top, int right, int bottom, uint8_t attribu
   DrawFrameOn(screen_, left, top, right, bottom, attribute, frame);
 }
 
-void Platform::RestoreScreen(const ScreenCopy& copy) { screen_.CopyContentsFrom(copy.Saved); }
+void Platform::RestoreScreen(const ScreenCopy& copy) {
+  const int rows = screen_.Rows(), columns = screen_.Columns();
+  screen_.CopyContentsFrom(copy.Saved);
+  if (screen_.Rows() == rows && screen_.Columns() == columns) return;
+  // A copy of another shape brings its shape: the text window is all of it again.
+  if (screen_.Columns() != columns) history_.SetColumns(screen_.Columns());
+  rows_back_ = 0;
+  window_left_ = 1;
+  window_top_ = 1;
+  window_right_ = screen_.Columns();
+  window_bottom_ = screen_.Rows();
+}
 
 void Platform::CursorOn() {
   screen_.Cursor().Visible = true;

@@ -88,6 +88,24 @@ TEST(WideScreen, ScrolledRowsTakeTheirTrueColoursIntoTheHistory) {
   EXPECT_EQ(back.ColoursOfCell(100, 1)->Foreground, 0x123456u);
 }
 
+TEST(WideScreen, ACopyOfAnotherWidthBringsItsWidthAndAWholeTextWindow) {
+  HeadlessBackend backend;
+  Platform platform(backend, backend);
+  ScreenCopy usual;
+  platform.WriteAt(1, 1, 7, "usual");
+  platform.SaveScreen(usual);
+  platform.SetScreenColumns(300);
+  platform.SetTextWindow(10, 2, 300, 20);
+  platform.RestoreScreen(usual);
+  EXPECT_EQ(platform.ScreenColumns(), 80);
+  EXPECT_EQ(platform.WindowRight(), 80);
+  EXPECT_EQ(platform.WindowLeft(), 1);
+  EXPECT_EQ(platform.History().Columns(), 80);
+  EXPECT_EQ(ScreenRowText(platform.Screen(), 1), "usual");
+  platform.ConsoleWrite("x");  // within the screen
+  EXPECT_EQ(platform.Screen().At(1, 1).Character, 'x');
+}
+
 TEST(WideScreen, TheHistoryKeepsTenThousandRowsOf80CellsWorth) {
   const struct {
     int Columns;

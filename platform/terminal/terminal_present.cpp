@@ -108,7 +108,8 @@ void TerminalBackend::Present(const ScreenView& view) {
   if (!active_) return;
   TakeResume();
   WaitWhileTooSmall();
-  const int lowest_changed = LowestChangedRowAbove(view, last_view_);
+  // Rows that come back from a view of the history have not changed.
+  const int lowest_changed = last_rows_back_ == 0 ? LowestChangedRowAbove(view, last_view_) : 0;
   view.CopyInto(last_view_);
   last_rows_back_ = view.RowsBack();
   if (view.RowsBack() > 0) {

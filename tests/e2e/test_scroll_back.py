@@ -54,9 +54,11 @@ def dense_picture_at_its_final_wait():
 class WheelInTerminal(unittest.TestCase):
     def assert_shows_lines(self, term, first_line):
         """Rows 1 to 24 show the picture's lines from first_line on, the status line stays below."""
+        # The whole band, not only its top row: a capture may come while the terminal is still being
+        # written to.
         def showing():
             cells = term.cells()
-            return cells if cells[0] == expected_row(first_line) else None
+            return cells if cells[:24] == [expected_row(first_line + row) for row in range(24)] else None
         cells = term.wait_until(showing, f"line {first_line} at the top")
         for row in range(24):
             self.assertEqual(cells[row], expected_row(first_line + row), f"row {row + 1}")

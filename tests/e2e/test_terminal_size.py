@@ -12,7 +12,7 @@ import sys
 import time
 import unittest
 
-from harness import (EXIT_MARK, LEFT, MOTION, VGA_256, WHEEL_DOWN, WHEEL_UP, TmuxSession, parse_captured_rows,
+from harness import (EXIT_MARK, MOTION, VGA_256, WHEEL_DOWN, WHEEL_UP, TmuxSession, parse_captured_rows,
                      sgr_report, shown_part, temp_dir, window_onto)
 
 ZARPOQ = ZARPOSS = ZARPOL = HEADLESS_WAITS = None
@@ -180,10 +180,9 @@ class LookingAround(unittest.TestCase):
         with temp_dir() as directory, self.final_wait(directory, 60, 25) as term:
             def columns_from(first):
                 def showing():
-                    cells = term.cells(rows=25, columns=60)
-                    return cells if cells[0] == dense_row(37)[first - 1:first + 59] else None
-                term.wait_until(showing, f"columns from {first}")
-                self.assertEqual(shown_part(term), (1, first))
+                    rows = [dense_row(line)[first - 1:first + 59] for line in range(37, 61)]
+                    return term.cells(rows=24, columns=60) == rows and shown_part(term) == (1, first)
+                term.wait_until(showing, f"columns from {first}, named in the cue")
 
             columns_from(20)  # the cursor after "Press any key!" is in column 79
             for _ in range(3):
@@ -278,7 +277,7 @@ class Sizes(unittest.TestCase):
                 resize(term, 80, 25)
                 term.wait_for("line 10")
                 resize(term, 15, 4)  # too small to draw in: the run waits, and keeps the keys
-                time.sleep(0.3)
+                time.sleep(1.0)  # the resize reaches the program at its next step
                 still = term.screen()
                 time.sleep(0.5)
                 self.assertEqual(term.screen(), still, "nothing is drawn while the terminal is too small")

@@ -24,6 +24,7 @@ uint16_t Viewer::ViewAnsiFile(const std::string& DirectoryPrefix, const std::str
       // Refused: reported as a file that cannot be opened is, with no display.
       state_.ShownFile.Close();
       EndFileLook();
+      EndFileWidth();
       return 0;
     }
   }

@@ -11,7 +11,10 @@
 #include <functional>
 #include <optional>
 
+#include <fcntl.h>
+
 #include "format_bytes.h"
+#include "pack_maker.h"
 #include "platform/window/vga_fonts.h"
 #include "programs/quick/png_run.h"
 #include "programs/quick/quick_viewer.h"
@@ -329,6 +332,55 @@ TEST(FormatPng, ACutFileAndARefusedOneAreNamedOnStandardError) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->Height, 2 * 16) << "the rows it holds";
   EXPECT_FALSE(ReadRgbPng(dir.Path() + "out/" + refused + ".png"));
+}
+
+// The members of a pack and standard input are told as files on disk are: by their mark and
+// record, and a member by its name too; a pack's root lists every art file.
+TEST(FormatPng, PackMembersAndStandardInputAreToldTheSameWay) {
+  if (!HaveConsoleData()) GTEST_SKIP() << "console-data is not installed";
+  TempDir dir;
+  const std::string xbin = XBinHeader(2, 1, 16, 0) + CellBytes({{219, 0x1E}, {219, 0x4F}});
+  RecordFields record;
+  record.DataType = 5;
+  record.FileType = 1;  // two columns
+  const std::string bin = ArtWithSauce(CellBytes({{219, 0x2A}, {219, 0x3B}, {219, 0x5C}, {219, 0x6D}}), record);
+  dir.Write("pack.zip", MakePack("zip", {{"MARKED.DAT", xbin}, {"LOGO.BIN", bin}, {"NOTES.TXT", "not art"}}));
+  testing::internal::CaptureStderr();
+  const int code = RunPicturesToPng("zarpoq", dir.Path() + "out/", {dir.Path() + "pack.zip"}, RunQuickViewer, {},
+                                    kConsoleFontDirectory);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 0) << errors;
+  const auto logo = ReadRgbPng(dir.Path() + "out/" + dir.Path() + "pack.zip/LOGO.BIN.png");
+  ASSERT_TRUE(logo) << "a pack's root lists every art file";
+  EXPECT_EQ(logo->Width, 2 * 8) << "two columns, as the member's record says";
+  EXPECT_EQ(logo->Height, 2 * 16);
+  EXPECT_TRUE(Same(logo->At(0, 16), kVgaPalette[0xC])) << "the third cell starts the second row";
+  EXPECT_FALSE(ReadRgbPng(dir.Path() + "out/" + dir.Path() + "pack.zip/MARKED.DAT.png")) << "not an art file's name";
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunPicturesToPng("zarpoq", dir.Path() + "marked.png", {dir.Path() + "pack.zip/MARKED.DAT"}, RunQuickViewer,
+                             {}, kConsoleFontDirectory),
+            0);
+  testing::internal::GetCapturedStderr();
+  const auto marked = ReadRgbPng(dir.Path() + "marked.png");
+  ASSERT_TRUE(marked);
+  EXPECT_EQ(marked->Width, 2 * 8) << "an XBin by its mark, whatever its name";
+  EXPECT_TRUE(Same(marked->At(12, 0), kVgaPalette[0xF]));
+
+  const std::string input = dir.Write("input", xbin);
+  const int saved_input = dup(STDIN_FILENO);
+  const int file = open(input.c_str(), O_RDONLY);
+  dup2(file, STDIN_FILENO);
+  close(file);
+  testing::internal::CaptureStderr();
+  const int piped = RunPicturesToPng("zarpoq", dir.Path() + "piped.png", {"-"}, RunQuickViewer, {}, kConsoleFontDirectory);
+  const std::string piped_errors = testing::internal::GetCapturedStderr();
+  dup2(saved_input, STDIN_FILENO);
+  close(saved_input);
+  EXPECT_EQ(piped, 0) << piped_errors;
+  const auto from_input = ReadRgbPng(dir.Path() + "piped.png");
+  ASSERT_TRUE(from_input);
+  EXPECT_EQ(from_input->Width, 2 * 8) << "standard input told by its mark";
 }
 
 }  // namespace

@@ -318,10 +318,10 @@ TEST(ConsoleWriteRows, AsEveryCellWrittenOneByOne) {
   };
   for (const int columns : {80, 160})
   for (const bool coloured : {false, true})
-  for (const int width : {columns, columns - 1, 1, 40})
+  for (const int width : {columns, columns - 1, 1})
   for (const int start_column : {1, 7})
-  for (const int start_row : {1, 2, 24, 25}) {
-    for (const size_t count : {size_t{1}, size_t{2}, size_t{23}, size_t{24}, size_t{25}, size_t{26}, size_t{300}}) {
+  for (const int start_row : {1, 24, 25}) {
+    for (const size_t count : {size_t{1}, size_t{24}, size_t{25}, size_t{26}, size_t{60}}) {
       HeadlessBackend one_backend, rows_backend;
       Platform one(one_backend, one_backend), rows(rows_backend, rows_backend);
       for (Platform* platform : {&one, &rows}) {

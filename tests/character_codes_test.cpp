@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sauce_bytes.h"
 #include "test_support.h"
 
 namespace zarpo {
@@ -112,6 +113,47 @@ TEST(AvatarCodes, ParametersAreNeverTheEndMarkAndRepeatsArePacedPerCharacter) {
   CodesRig cut;  // the file ends inside a code: dropped
   cut.Show("a.avt", "A\x16\x08\x05");
   EXPECT_EQ(cut.Row(1), "A");
+}
+
+// A picture of cells comes in as its cells' bytes would: two bytes a cell at the line speed, the
+// keyboard looked at after every 256 bytes (128 cells), a key pausing and Escape stopping as in
+// any file; it scrolls up past the bottom row as console output does.
+TEST(CellPictures, TwoBytesACellAndTheKeysOfAnyFile) {
+  std::string bin;
+  for (int cell = 0; cell < 80 * 30; ++cell) bin += std::string{static_cast<char>('A' + cell / 80 % 26), '\x1e'};
+  RecordFields record;
+  record.DataType = 5;
+  record.FileType = 40;
+  const std::string file = ArtWithSauce(bin, record);
+
+  CodesRig paced;
+  paced.dir.Write("art.bin", ArtWithSauce(bin.substr(0, 2 * 240), record));
+  paced.backend.SetKeyWhenIdle(' ');
+  paced.viewer.SetDisplayHooks({}, [&paced] { EXPECT_EQ(paced.backend.NowUs(), 240 * 2 * 8 * 1000) << "two 8 ms steps a cell"; });
+  paced.viewer.ViewAnsiFile(paced.dir.Path(), "art.bin", "", 2400, 3, 0, false, true, true, false);
+  EXPECT_EQ(paced.Row(3), std::string(80, 'C'));
+
+  CodesRig whole;
+  whole.dir.Write("art.bin", file);
+  whole.backend.SetKeyWhenIdle(' ');
+  EXPECT_EQ(whole.viewer.ViewAnsiFile(whole.dir.Path(), "art.bin", "", 0, 3, 0, false, true, true, false), 0);
+  EXPECT_EQ(whole.platform.History().Size(), 30u - 25u + 1u) << "30 rows and the last one's wrap";
+  EXPECT_EQ(whole.Row(24), std::string(80, 'A' + 29 % 26));
+  EXPECT_NE(whole.Row(25).find("Press any key!"), std::string::npos) << "the status line as for any file";
+
+  CodesRig stopped;
+  stopped.backend.ScheduleKey(100, 27);
+  stopped.dir.Write("art.bin", file);
+  EXPECT_EQ(stopped.viewer.ViewAnsiFile(stopped.dir.Path(), "art.bin", "", 2400, 3, 0, false, true, true, false), 1);
+  EXPECT_EQ(stopped.Row(2).substr(0, 48), std::string(48, 'B')) << "the block of 128 cells is laid whole";
+  EXPECT_EQ(stopped.Row(2).size(), 48u) << "then Escape stops the display";
+
+  CodesRig paused;
+  paused.backend.ScheduleKey(100, 'x');
+  paused.backend.ScheduleKey(3000, 'n');
+  paused.dir.Write("art.bin", file);
+  EXPECT_EQ(paused.viewer.ViewAnsiFile(paused.dir.Path(), "art.bin", "", 2400, 3, 0, false, true, true, false), 0);
+  EXPECT_EQ(paused.Row(2).size(), 48u) << "a key paused after the block; N stopped it";
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ bool TakeCompressedCells(std::string_view bytes, size_t at, size_t cells, CellPi
         for (size_t n = 0; n < whole; ++n) into[n] = Cell{run[1 + n], run[0]};
         break;
       case RunKind::OnePair:
-        std::fill_n(into, whole, Cell{run[0], run[1]});
+        if (whole > 0) std::fill_n(into, whole, Cell{run[0], run[1]});
         break;
     }
     filled += whole;

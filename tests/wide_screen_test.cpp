@@ -204,7 +204,8 @@ TEST(WideScreen, ThePngIsTheWholeWidth) {
   const std::string path = dir.Write("wide.ans", FileOfWidth(rows, 160));
   testing::internal::CaptureStderr();
   const int code = RunPicturesToPng("zarpoq", dir.Path() + "wide.png", {path}, RunQuickViewer, {}, kConsoleFontDirectory);
-  EXPECT_EQ(code, 0) << testing::internal::GetCapturedStderr();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 0) << errors;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ASSERT_NE(png_image_begin_read_from_file(&image, (dir.Path() + "wide.png").c_str()), 0);

@@ -8,6 +8,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -57,21 +58,26 @@ class FailuresAreNamedAfterTheLastScreen(unittest.TestCase):
         write(self.work, "secret.ans", b"hidden art")
         os.chmod(os.path.join(self.work, "secret.ans"), 0)
 
-    def run_in_terminal(self, argv, keys=(), wait_for=None):
-        """Runs the program; returns its exit code, the pane's lines and where the exit mark is."""
+    def run_in_terminal(self, argv, keys=(), wait_for=None, keys_again=False):
+        """Runs the program; returns its exit code, the pane's lines and where the exit mark is. With
+        keys_again the keys go again each second until the program ends."""
         with TmuxSession(argv, cwd=self.work) as term:
             if wait_for:
                 term.wait_for(wait_for, timeout=20)
             for key in keys:
                 term.keys(key)
+            deadline = time.time() + ENDS_BY_ITSELF_S
+            while keys_again and EXIT_MARK not in term.history() and time.time() < deadline:
+                time.sleep(1)
+                term.keys(*keys)
             code = term.wait_exit(timeout=ENDS_BY_ITSELF_S)
             lines, mark = after_last_screen(term)
             return code, lines, mark
 
-    def check(self, argv, screen, errors, code, keys=(), wait_for=None):
+    def check(self, argv, screen, errors, code, keys=(), wait_for=None, keys_again=False):
         """The on-screen message is in the last screen, the standard error lines come right after it
         (nothing of the screen below them), and the exit code."""
-        got_code, lines, mark = self.run_in_terminal(argv, keys, wait_for)
+        got_code, lines, mark = self.run_in_terminal(argv, keys, wait_for, keys_again)
         shown = lines[:mark - len(errors)]
         self.assertEqual(lines[mark - len(errors):mark], errors, "\n".join(lines[:mark + 1]))
         reports = [line for line in shown if re.match(r"zarpo(q|ss|l): ", line)]
@@ -137,11 +143,13 @@ class FailuresAreNamedAfterTheLastScreen(unittest.TestCase):
 
     def test_escape_ends_a_show_that_goes_round_between_reports(self):
         # A file shown without a wait, and files that cannot be shown: the show goes round until Escape.
+        # An Escape that comes while the file is shown is discarded with the display's other keys, so
+        # it is typed again until one comes between the reports.
         write(self.work, "round.txt", b"ok.ans /N0\r\ngone1.ans\r\ngone2.ans\r\n")
         self.check([PROGRAMS["zarposs"], "round.txt"], "ZARPO Show 1.0",
                    ["zarposs: round.txt: line 2: gone1.ans: no such file",
                     "zarposs: round.txt: line 3: gone2.ans: no such file"], 1,
-                   keys=["Escape"], wait_for="gone2.ans : NOT FOUND")
+                   keys=["Escape"], wait_for="gone2.ans : NOT FOUND", keys_again=True)
 
     def test_the_sample_show_runs_from_another_directory(self):
         # Its bare names are found beside the script.

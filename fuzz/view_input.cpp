@@ -93,7 +93,7 @@ ScreenBuffer ViewOnce(const std::string& directory, const ViewHeader& header, co
   if (result > 1) FailCheck("ViewAnsiFile returned neither 0 nor 1");
   if (speaker.Sounding()) FailCheck("the speaker still sounds after the display");
   const CursorState& cursor = platform.Screen().Cursor();
-  if (cursor.Column < 1 || cursor.Column > kScreenColumns || cursor.Row < 1 ||
+  if (cursor.Column < 1 || cursor.Column > platform.Screen().Columns() || cursor.Row < 1 ||
       cursor.Row > platform.ScreenRows()) {
     FailCheck("the cursor left the screen");
   }

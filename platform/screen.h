@@ -39,8 +39,8 @@ inline const TrueColour* TrueColourOf(const TrueColour* row, size_t index, const
   return &row[index];
 }
 
-// The VGA palette colour nearest to a 24-bit colour among the first colours ones: what a cell shows
-// where true colours cannot be.
+// The VGA palette colour nearest to a 24-bit colour, of the palette's first `colours` entries: what a
+// cell shows where true colours cannot be.
 uint8_t NearestVgaColour(uint32_t rgb, int colours = 16);
 
 // One row of cells of the usual 80-column screen (pictures made of rows, tests).
@@ -89,8 +89,9 @@ class ScreenBuffer {
   const TrueColour* ColoursOfCell(int column, int row) const {
     return TrueColourOf(ColourRow(row), static_cast<size_t>(column - 1), At(column, row));
   }
-  // Makes the plane (every cell without colours) where there is none yet; drops it.
+  // Makes the plane (every cell without colours) where there is none yet.
   void MakeColourPlane();
+  // Drops the plane: no cell has true colours any more.
   void DropColourPlane() { colours_.clear(); }
   const std::vector<TrueColour>& Colours() const { return colours_; }
 

@@ -1,9 +1,13 @@
 // PCBoard's @ codes and Avatar/0's control codes through the viewer: what each does on the screen,
 // that each whole code is one pacing step, that the escape language still works beside them, and
-// that a code cut by a block's end or the file's end reads as one inside a block.
+// that a code cut by a block's end or the file's end reads as one inside a block. Pictures of cells
+// through the same display: their pacing, scrolling, keys, and the slide show.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "programs/show/slide_show.h"
 #include "sauce_bytes.h"
 #include "test_support.h"
 
@@ -154,6 +158,25 @@ TEST(CellPictures, TwoBytesACellAndTheKeysOfAnyFile) {
   paused.dir.Write("art.bin", file);
   EXPECT_EQ(paused.viewer.ViewAnsiFile(paused.dir.Path(), "art.bin", "", 2400, 3, 0, false, true, true, false), 0);
   EXPECT_EQ(paused.Row(2).size(), 48u) << "a key paused after the block; N stopped it";
+}
+
+// The slide show shows pictures of cells as any file: a BIN and an XBin from its script.
+TEST(CellPictures, TheSlideShowShowsThem) {
+  CodesRig rig;
+  RecordFields record;
+  record.DataType = 5;
+  record.FileType = 40;
+  rig.dir.Write("logo.bin", ArtWithSauce(std::string("\xdb\x2a", 2), record));
+  rig.dir.Write("logo.xb", std::string("XBIN\x1a\x01\x00\x01\x00\x10\x00\xdb\x1e", 13));
+  rig.dir.Write("show.txt", rig.dir.Path() + "logo.bin\n" + rig.dir.Path() + "logo.xb\n");
+  std::vector<Cell> first_cells;
+  rig.backend.OnPresent = [&first_cells](const ScreenBuffer& screen) {
+    if (first_cells.empty() || !(first_cells.back() == screen.At(1, 1))) first_cells.push_back(screen.At(1, 1));
+  };
+  rig.backend.ScheduleKey(10'000, 'x');
+  RunSlideShow(rig.platform, rig.viewer, {rig.dir.Path() + "show.txt", "/M"});
+  EXPECT_NE(std::find(first_cells.begin(), first_cells.end(), Cell{219, 0x2A}), first_cells.end()) << "the BIN";
+  EXPECT_NE(std::find(first_cells.begin(), first_cells.end(), Cell{219, 0x1E}), first_cells.end()) << "the XBin";
 }
 
 }  // namespace

@@ -3,13 +3,18 @@
 // screen of its width, with its status line where every status line is and the usual width after it.
 
 #include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/file_look.h"
 #include "platform/screen_view.h"
+#include "platform/window/vga_fonts.h"
 #include "programs/quick/long_options.h"
+#include "programs/quick/png_run.h"
+#include "programs/quick/quick_viewer.h"
 #include "sauce_bytes.h"
 #include "test_support.h"
 
@@ -186,6 +191,32 @@ TEST(WideScreen, CursorMovesReachTheWideScreensLastColumn) {
   EXPECT_EQ(moved.Columns, 200);
   EXPECT_EQ(moved.FirstRow, std::string(199, ' ') + "x");
   EXPECT_EQ(moved.SecondRow, std::string(149, ' ') + "y");
+}
+
+TEST(WideScreen, ThePngIsTheWholeWidth) {
+  if (access((std::string(kConsoleFontDirectory) + "/default8x16.psf.gz").c_str(), R_OK) != 0) {
+    GTEST_SKIP() << "console-data is not installed";
+  }
+  TempDir dir;
+  // 30 rows of 160 columns, each with a full block in its 150th column: the top rows scroll away.
+  std::string rows;
+  for (int row = 1; row <= 30; ++row) rows += std::string(149, ' ') + "\xdb" + std::string(10, ' ');
+  const std::string path = dir.Write("wide.ans", FileOfWidth(rows, 160));
+  testing::internal::CaptureStderr();
+  const int code = RunPicturesToPng("zarpoq", dir.Path() + "wide.png", {path}, RunQuickViewer, {}, kConsoleFontDirectory);
+  EXPECT_EQ(code, 0) << testing::internal::GetCapturedStderr();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_NE(png_image_begin_read_from_file(&image, (dir.Path() + "wide.png").c_str()), 0);
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  ASSERT_NE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr), 0);
+  EXPECT_EQ(image.width, 160u * 8);
+  EXPECT_EQ(image.height, 30u * 16) << "every row, those that scrolled off the top too";
+  for (const size_t y : {0u, 29u * 16 + 15}) {
+    EXPECT_NE(pixels[y * image.width + 149 * 8 + 3], 0) << "the block in column 150, line " << y;
+    EXPECT_EQ(pixels[y * image.width + 148 * 8 + 3], 0) << "the blank before it, line " << y;
+  }
 }
 
 TEST(WideScreen, TheColumnsOption) {

@@ -220,6 +220,7 @@ void TerminalBackend::RedrawAll() {
 void TerminalBackend::TakeResume() {
   if (!TakeResumedSignal()) return;
   StartPointerTracking();  // curses has set its own mouse mode again; the suspended shell had none
+  cue_.clear();            // the shell may have set a title of its own meanwhile
   RedrawAll();
 }
 

@@ -8,7 +8,6 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -58,26 +57,29 @@ class FailuresAreNamedAfterTheLastScreen(unittest.TestCase):
         write(self.work, "secret.ans", b"hidden art")
         os.chmod(os.path.join(self.work, "secret.ans"), 0)
 
-    def run_in_terminal(self, argv, keys=(), wait_for=None, keys_again=False):
-        """Runs the program; returns its exit code, the pane's lines and where the exit mark is. With
-        keys_again the keys go again each second until the program ends."""
+    def run_in_terminal(self, argv, keys=(), wait_for=None, again_until_exit=False):
+        """Runs the program; returns its exit code, the pane's lines and where the exit mark is.
+        With again_until_exit the keys are sent again each second until the program ends."""
         with TmuxSession(argv, cwd=self.work) as term:
             if wait_for:
                 term.wait_for(wait_for, timeout=20)
             for key in keys:
                 term.keys(key)
-            deadline = time.time() + ENDS_BY_ITSELF_S
-            while keys_again and EXIT_MARK not in term.history() and time.time() < deadline:
-                time.sleep(1)
-                term.keys(*keys)
+            for _ in range(ENDS_BY_ITSELF_S if again_until_exit else 0):
+                try:
+                    term.wait_exit(timeout=1)
+                    break
+                except AssertionError:
+                    for key in keys:
+                        term.keys(key)
             code = term.wait_exit(timeout=ENDS_BY_ITSELF_S)
             lines, mark = after_last_screen(term)
             return code, lines, mark
 
-    def check(self, argv, screen, errors, code, keys=(), wait_for=None, keys_again=False):
+    def check(self, argv, screen, errors, code, keys=(), wait_for=None, again_until_exit=False):
         """The on-screen message is in the last screen, the standard error lines come right after it
         (nothing of the screen below them), and the exit code."""
-        got_code, lines, mark = self.run_in_terminal(argv, keys, wait_for, keys_again)
+        got_code, lines, mark = self.run_in_terminal(argv, keys, wait_for, again_until_exit)
         shown = lines[:mark - len(errors)]
         self.assertEqual(lines[mark - len(errors):mark], errors, "\n".join(lines[:mark + 1]))
         reports = [line for line in shown if re.match(r"zarpo(q|ss|l): ", line)]
@@ -143,13 +145,14 @@ class FailuresAreNamedAfterTheLastScreen(unittest.TestCase):
 
     def test_escape_ends_a_show_that_goes_round_between_reports(self):
         # A file shown without a wait, and files that cannot be shown: the show goes round until Escape.
-        # An Escape that comes while the file is shown is discarded with the display's other keys, so
-        # it is typed again until one comes between the reports.
+        # A key that lands at the very end of the display is the display's and is dropped before the
+        # next line, as any key left over is; so Escape is typed again until the show ends (the unit
+        # tests place it between the reports exactly).
         write(self.work, "round.txt", b"ok.ans /N0\r\ngone1.ans\r\ngone2.ans\r\n")
         self.check([PROGRAMS["zarposs"], "round.txt"], "ZARPO Show 1.0",
                    ["zarposs: round.txt: line 2: gone1.ans: no such file",
                     "zarposs: round.txt: line 3: gone2.ans: no such file"], 1,
-                   keys=["Escape"], wait_for="gone2.ans : NOT FOUND", keys_again=True)
+                   keys=["Escape"], wait_for="gone2.ans : NOT FOUND", again_until_exit=True)
 
     def test_the_sample_show_runs_from_another_directory(self):
         # Its bare names are found beside the script.

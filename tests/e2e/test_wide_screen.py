@@ -1,17 +1,24 @@
 """A picture wider than 80 columns, as a user meets it in an 80-column terminal: a file whose SAUCE
 record gives it 160 columns wraps at its 160th column, its status line and "Press any key!" are on
 the bottom line, Alt and the wheel move the columns to its left and right halves at the wait, and
---columns=80 shows it on the usual 80 columns.
+--columns=80 shows it on the usual 80 columns. In the window (on a virtual X display) the window
+takes the picture's shape, and the next file of 80 columns has its size back. The 24-bit colours of a
+TundraDraw picture show exactly in a truecolor terminal and as the nearest of 256 colours otherwise.
 
 Usage: test_wide_screen.py ZARPOQ"""
 
 import os
+import shutil
 import struct
 import subprocess
 import sys
+import tempfile
+import time
 import unittest
 
 from harness import WHEEL_DOWN, WHEEL_UP, TmuxSession, sgr_report, shown_part, temp_dir
+from processes import start as start_process
+from virtual_display import VirtualDisplay
 
 ZARPOQ = None
 ALT = 8  # added to a wheel button: the wheel with Alt held turns sideways
@@ -77,6 +84,66 @@ class WideScreen(unittest.TestCase):
                 self.assertNotIn("columns", term.display("#{pane_title}"))
                 term.keys("x")
                 self.assertEqual(term.wait_exit(), 0)
+
+
+def tundra_cell(character, foreground, background):
+    """A TundraDraw picture of one cell in its own colours (code 6: the character, then both colours)."""
+    return (b"\x18TUNDRA24" + b"\x06" + bytes([character]) + struct.pack(">I", foreground)
+            + struct.pack(">I", background))
+
+
+@unittest.skipUnless(subprocess.run(["which", "tmux"], capture_output=True).returncode == 0, "no tmux")
+class TrueColoursInTheTerminal(unittest.TestCase):
+    def colours_shown(self, environment):
+        with temp_dir() as directory:
+            with open(os.path.join(directory, "own.tnd"), "wb") as file:
+                file.write(tundra_cell(ord("T"), 0x123456, 0xFEDCBA))
+            with TmuxSession([ZARPOQ, "own.tnd"], cwd=directory, env=environment) as term:
+                term.wait_for("Press any key!")
+                first_line = term.screen_with_colours().split("\n")[0]
+                term.keys("x")
+                self.assertEqual(term.wait_exit(), 0)
+                return first_line
+
+    def test_exact_in_truecolor_and_the_nearest_of_256_otherwise(self):
+        line = self.colours_shown({"COLORTERM": "truecolor"})
+        self.assertIn("38;2;18;52;86", line)
+        self.assertIn("48;2;254;220;186", line)
+        line = self.colours_shown({})
+        self.assertIn("38;5;23", line)   # 0x123456: the cube's (0, 95, 95)
+        self.assertIn("48;5;223", line)  # 0xFEDCBA: the cube's (255, 215, 175)
+
+
+@unittest.skipUnless(all(shutil.which(tool) for tool in ["Xvfb", "xdotool"])
+                     and os.path.exists("/usr/share/consolefonts/default8x16.psf.gz"), "needs Xvfb, xdotool and console-data")
+class WideInTheWindow(unittest.TestCase):
+    def geometry(self, display, window, wanted):
+        deadline = time.time() + 15
+        while True:
+            shown = display.run("xdotool", "getwindowgeometry", window).stdout
+            if f"Geometry: {wanted}" in shown or time.time() > deadline:
+                return shown
+            time.sleep(0.1)
+
+    def test_the_window_takes_the_pictures_shape_and_gives_the_size_back(self):
+        display = VirtualDisplay()
+        self.addCleanup(display.close)
+        directory = tempfile.mkdtemp(prefix="zarpo-wide-window-")
+        self.addCleanup(shutil.rmtree, directory, True)
+        with open(os.path.join(directory, "wide.ans"), "wb") as file:
+            file.write(wide_picture())
+        with open(os.path.join(directory, "plain.ans"), "wb") as file:
+            file.write(b"plain")
+        program = start_process(self, [ZARPOQ, "--window", "--scale=1", "wide.ans", "plain.ans", "/M"], cwd=directory,
+                                env=display.env, text=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        window = display.window_of("zarpoq", program)
+        self.assertIn("Geometry: 1280x400", self.geometry(display, window, "1280x400"), "160 columns of 8 dots")
+        display.run("xdotool", "windowfocus", "--sync", window)
+        display.run("xdotool", "key", "space")
+        self.assertIn("Geometry: 640x400", self.geometry(display, window, "640x400"), "the usual size again")
+        display.run("xdotool", "key", "Escape")
+        _, errors = program.communicate(timeout=10)
+        self.assertEqual(program.returncode, 0, errors)
 
 
 if __name__ == "__main__":

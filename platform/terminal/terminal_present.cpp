@@ -208,6 +208,10 @@ void TerminalBackend::RedrawAll() {
   // Curses first settles its own idea of the (resized or resumed) terminal, then every cell is drawn.
   wnoutrefresh(stdscr);
   doupdate();
+  // A scroll region set while the run still took the terminal for its old size (the resize is only
+  // known once curses reads it) would hold the cursor and the scrolling in part of it: the whole
+  // terminal is the region again.
+  if (output_.ScrollRegion[0] != '\0') Emit(tiparm(output_.ScrollRegion, 0, LINES - 1));
   style_known_ = false;
   cursor_visibility_ = -1;
   if (!TooSmall()) ShowFrame(true);

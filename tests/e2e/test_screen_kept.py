@@ -214,8 +214,7 @@ class ScreenKeptInTerminal(unittest.TestCase):
                 term.wait_for("paused")
                 for _ in range(2):  # during the paced display, then at the final wait
                     suspend_and_resume(term)
-                    time.sleep(0.5)
-                    self.assertNotIn("Stopped", "\n".join(pane_rows(term)), "the picture is back")
+                    term.wait_until(lambda: "Stopped" not in "\n".join(pane_rows(term)), "the picture coming back")
                     term.wait_for("Press any key!")
                 self.assertEqual(settle(term, expected), expected)
                 term.keys("Enter")

@@ -16,12 +16,6 @@ namespace {
 
 constexpr size_t kCellsABlock = kBlockBytes / 2;
 constexpr size_t kUnpacedCells = 32 * 1024;
-constexpr size_t kMostPictureBytes = 64ull * 1024 * 1024;  // read of a file; the rest is not shown
-
-// The Ctrl-Z that stands before a SAUCE record is no part of the picture, unless the record counts it.
-void DropEndOfText(std::string& bytes, const std::optional<SauceRecord>& record) {
-  if (record && !bytes.empty() && bytes.back() == '\x1a' && record->FileSize != bytes.size()) bytes.pop_back();
-}
 
 uint32_t RgbValue(const Rgb& colour) {
   return static_cast<uint32_t>(colour.Red) << 16 | static_cast<uint32_t>(colour.Green) << 8 | colour.Blue;
@@ -46,15 +40,12 @@ std::vector<TrueColour> ScreenColours(const CellPicture& picture) {
 bool Viewer::ReadShownPicture(CellPictureRead& read) {
   BlockFile& file = state_.ShownFile;
   const uint64_t size = file.Size();
-  std::string bytes(static_cast<size_t>(std::min<uint64_t>(size, kMostPictureBytes)), '\0');
-  size_t got = 0;
-  if (!file.Seek(0) || !file.Read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), got)) {
+  const std::optional<std::string> bytes = ReadPictureBytes(file, record_);
+  if (!bytes) {
     ReportReadError();
     return false;
   }
-  bytes.resize(got);
-  DropEndOfText(bytes, record_);
-  read = ReadCellPicture(format_.Format, bytes, record_);
+  read = ReadCellPicture(format_.Format, *bytes, record_);
   if (size > kMostPictureBytes) read.Picture.TooLarge = true;
   if (!read.Refused()) return true;
   ReportUnreadable(state_.ShownDirectory + state_.ShownFileName, read.Refusal);

@@ -8,6 +8,7 @@
 
 #include "engine/sauce.h"
 #include "programs/quick/sauce_info.h"
+#include "format_bytes.h"
 #include "sauce_bytes.h"
 #include "test_support.h"
 
@@ -180,6 +181,26 @@ TEST(Sauce, InfoPrintsEachNamedFileOrSaysItHasNoRecord) {
                                dir.Path() + "tiny.ans: no SAUCE record\n" + kAnsiFormat + kPcLineFeed + kDefaultLook);
   EXPECT_EQ(failures.Text(), "zarpoq: " + dir.Path() + "missing.ans: no such file\n");
   EXPECT_EQ(code, 1);
+}
+
+// A picture with a palette and a font of its own says so, and where each is shown; one without says nothing more.
+TEST(Sauce, InfoSaysWhatAPictureBringsOfItsOwn) {
+  TempDir dir;
+  dir.Write("own.xb", XBinHeader(2, 1, 8, 1 | 2) + SixBitBytes(TestPalette()) + TestFont(8) +
+                          CellBytes({{'A', 7}, {'B', 7}}));
+  dir.Write("plain.bin", CellBytes({{'A', 7}, {'B', 7}}));
+  std::FILE* out = std::tmpfile();
+  FailureReport failures("zarpoq");
+  EXPECT_EQ(PrintSauceInfo({dir.Path() + "own.xb", dir.Path() + "plain.bin"}, out, failures), 0);
+  const std::string info = WrittenAndClosed(out);
+  const size_t plain = info.find("plain.bin");
+  ASSERT_NE(plain, std::string::npos) << info;
+  const std::string own = info.substr(0, plain);
+  EXPECT_NE(own.find("  Palette:    the file's own 16 colours"), std::string::npos) << own;
+  EXPECT_NE(own.find("  Own font:   8x8, 256 glyphs (drawn in the window and in --png; a terminal cannot show a font)\n"),
+            std::string::npos) << own;
+  EXPECT_EQ(info.substr(plain).find("Palette:"), std::string::npos) << info;
+  EXPECT_EQ(info.substr(plain).find("Own font:"), std::string::npos) << info;
 }
 
 }  // namespace

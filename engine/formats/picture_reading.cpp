@@ -1,5 +1,9 @@
 #include "engine/formats/picture_reading.h"
 
+#include <algorithm>
+
+#include "platform/disk/block_file.h"
+
 namespace zarpo {
 
 namespace {
@@ -7,6 +11,15 @@ namespace {
 constexpr uint8_t kBinaryTextData = 5;
 
 }  // namespace
+
+std::optional<std::string> ReadPictureBytes(BlockFile& file, const std::optional<SauceRecord>& record) {
+  std::string bytes(static_cast<size_t>(std::min<uint64_t>(file.Size(), kMostPictureBytes)), '\0');
+  size_t got = 0;
+  if (!file.Seek(0) || !file.Read(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size(), got)) return std::nullopt;
+  bytes.resize(got);
+  if (record && !bytes.empty() && bytes.back() == '\x1a' && record->FileSize != bytes.size()) bytes.pop_back();
+  return bytes;
+}
 
 int BinColumnsOf(const std::optional<SauceRecord>& record) {
   if (!record || record->DataType != kBinaryTextData) return kDefaultBinColumns;

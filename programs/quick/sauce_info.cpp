@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/formats/picture_reading.h"
 #include "platform/disk/block_file.h"
 #include "platform/disk/open_failure.h"
 #include "platform/disk/pack_place.h"
@@ -128,6 +129,36 @@ std::string OpenFailureText(BlockFile::OpenResult result, const std::string& nam
   return WhyNotOpened(name);
 }
 
+// What a cell picture brings of its own, as the back ends show it: its palette and 24-bit colours
+// in the window, --png and a truecolor terminal (the nearest of 256 colours in other terminals), its
+// font in the window and --png only.
+std::string OwnLookText(const CellPicture& picture) {
+  std::string text;
+  if (picture.Palette) {
+    text += Line("Palette", "the file's own 16 colours (exact in the window, in --png and in a truecolor "
+                            "terminal, the nearest of 256 colours in other terminals)");
+  }
+  if (!picture.Colours.empty()) {
+    text += Line("Colours", "24-bit colours of its own in each cell (exact in the window, in --png and in a "
+                            "truecolor terminal, the nearest of 256 colours in other terminals)");
+  }
+  if (picture.Font) {
+    text += Line("Own font", std::to_string(8) + "x" + std::to_string(picture.Font->Height) + ", " +
+                                 std::to_string(picture.Font->Glyphs) +
+                                 " glyphs (drawn in the window and in --png; a terminal cannot show a font)");
+  }
+  return text;
+}
+
+// A cell picture's own look, read from the file at its start; empty for a stream of characters.
+std::string OwnLookOfFile(const FormatDecision& decision, BlockFile& file, const std::optional<SauceRecord>& record) {
+  if (!IsCellPicture(decision.Format)) return "";
+  const std::optional<std::string> bytes = ReadPictureBytes(file, record);
+  if (!bytes) return "";
+  const CellPictureRead read = ReadCellPicture(decision.Format, *bytes, record);
+  return read.Refused() ? Line("Refused", read.Refusal) : OwnLookText(read.Picture);
+}
+
 }  // namespace
 
 std::string LookInfoText(const std::optional<SauceRecord>& record, const LookChoices& choices,
@@ -179,10 +210,11 @@ int PrintSauceInfo(const std::vector<std::string>& arguments, std::FILE* out, Fa
       if (record) file.EndAt(record->Start);
       const LineFeedRule rule = ChooseLineFeedRule(line_feed, file);
       const FormatDecision decision = DecideFormatOfFile(format, file, record, name);
+      const std::string own_look = OwnLookOfFile(decision, file, record);
       file.Close();
       const std::string text = SauceInfoText(name, record) + Line("Format", FormatDecisionText(decision)) +
                                Line("Line feed", LineFeedRuleText(line_feed, rule)) +
-                               LookInfoText(record, choices, available);
+                               LookInfoText(record, choices, available) + own_look;
       std::fwrite(text.data(), 1, text.size(), out);
     }
   }

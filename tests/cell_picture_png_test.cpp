@@ -4,7 +4,6 @@
 // files that cannot be shown whole.
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,32 +18,11 @@
 #include "programs/quick/png_run.h"
 #include "programs/quick/quick_viewer.h"
 #include "sauce_bytes.h"
+#include "png_reading.h"
 #include "test_support.h"
 
 namespace zarpo {
 namespace {
-
-struct RgbPicture {
-  int Width = 0, Height = 0;
-  std::vector<uint8_t> Pixels;  // three bytes a pixel
-  Rgb At(int x, int y) const {
-    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 3;
-    return Rgb{Pixels[at], Pixels[at + 1], Pixels[at + 2]};
-  }
-};
-
-std::optional<RgbPicture> ReadRgbPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  RgbPicture picture;
-  picture.Width = static_cast<int>(image.width);
-  picture.Height = static_cast<int>(image.height);
-  picture.Pixels.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, picture.Pixels.data(), 0, nullptr) == 0) return std::nullopt;
-  return picture;
-}
 
 bool Same(const Rgb& a, const Rgb& b) { return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue; }
 
@@ -273,7 +251,7 @@ TEST_P(FormatPng, PixelForPixelAsItsCellsAndBesideAnsilove) {
   int wrong = 0;
   for (int y = 0; y < picture->Height && wrong < 5; ++y) {
     for (int x = 0; x < picture->Width && wrong < 5; ++x) {
-      if (Same(picture->At(x, y), ExpectedDot(expected, fonts->Face16, x, y))) continue;
+      if (Same(PixelAt(*picture, x, y), ExpectedDot(expected, fonts->Face16, x, y))) continue;
       ++wrong;
       ADD_FAILURE() << c.Name << ": the dot at " << x << ", " << y << " (cell " << x / 8 << ", " << y / expected.FontHeight
                     << ")";
@@ -298,7 +276,7 @@ TEST_P(FormatPng, PixelForPixelAsItsCellsAndBesideAnsilove) {
       bool same = true;
       for (int y = row * expected.FontHeight; y < (row + 1) * expected.FontHeight && same; ++y) {
         for (int x = column * kGlyphWidth; x < (column + 1) * kGlyphWidth && same; ++x) {
-          same = Same(picture->At(x, y), other->At(x, y));
+          same = Same(PixelAt(*picture, x, y), PixelAt(*other, x, y));
         }
       }
       if (!same && ++differing <= 3) ADD_FAILURE() << c.Name << ": ansilove draws cell " << column << ", " << row << " otherwise";
@@ -354,7 +332,7 @@ TEST(FormatPng, PackMembersAndStandardInputAreToldTheSameWay) {
   ASSERT_TRUE(logo) << "a pack's root lists every art file";
   EXPECT_EQ(logo->Width, 2 * 8) << "two columns, as the member's record says";
   EXPECT_EQ(logo->Height, 2 * 16);
-  EXPECT_TRUE(Same(logo->At(0, 16), kVgaPalette[0xC])) << "the third cell starts the second row";
+  EXPECT_TRUE(Same(PixelAt(*logo, 0, 16), kVgaPalette[0xC])) << "the third cell starts the second row";
   EXPECT_FALSE(ReadRgbPng(dir.Path() + "out/" + dir.Path() + "pack.zip/MARKED.DAT.png")) << "not an art file's name";
 
   testing::internal::CaptureStderr();
@@ -365,7 +343,7 @@ TEST(FormatPng, PackMembersAndStandardInputAreToldTheSameWay) {
   const auto marked = ReadRgbPng(dir.Path() + "marked.png");
   ASSERT_TRUE(marked);
   EXPECT_EQ(marked->Width, 2 * 8) << "an XBin by its mark, whatever its name";
-  EXPECT_TRUE(Same(marked->At(12, 0), kVgaPalette[0xF]));
+  EXPECT_TRUE(Same(PixelAt(*marked, 12, 0), kVgaPalette[0xF]));
 
   const std::string input = dir.Write("input", xbin);
   const int saved_input = dup(STDIN_FILENO);

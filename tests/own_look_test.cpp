@@ -3,7 +3,6 @@
 // terminal can show them.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <array>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "platform/window/picture_recorder.h"
 #include "platform/window/vga_palette.h"
 #include "platform/window/vga_fonts.h"
+#include "png_reading.h"
 #include "test_support.h"
 
 namespace zarpo {
@@ -28,19 +28,6 @@ struct RgbPicture {
     return static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
   }
 };
-
-std::optional<RgbPicture> ReadRgbPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  RgbPicture picture;
-  picture.Width = static_cast<int>(image.width);
-  picture.Height = static_cast<int>(image.height);
-  picture.Pixels.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, picture.Pixels.data(), 0, nullptr) == 0) return std::nullopt;
-  return picture;
-}
 
 // A made font: every glyph's lines tell the glyph and the line apart.
 FileFont MadeFont(int height, int glyphs) {
@@ -132,8 +119,9 @@ TEST(OwnLook, ThePngShowsTheFilesPaletteFontAndTrueColoursExactly) {
     const ScrollHistory history;
     recorder.FinishPicture(history, screen, "own.bin", "test");
     ASSERT_FALSE(recorder.Failed()) << test_case.Name;
-    const auto written = ReadRgbPng(dir.Path() + "own.png");
-    ASSERT_TRUE(written) << test_case.Name;
+    const auto read = ReadRgbPng(dir.Path() + "own.png");
+    ASSERT_TRUE(read) << test_case.Name;
+    const std::optional<RgbPicture> written = RgbPicture{read->Width, read->Height, read->Pixels};
     const RgbPicture expected = ExpectedPicture(screen, 3, *look.Font, look.Palette.value_or(kVgaPalette));
     ASSERT_EQ(written->Width, expected.Width) << test_case.Name;
     ASSERT_EQ(written->Height, expected.Height) << test_case.Name;

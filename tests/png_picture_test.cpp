@@ -19,28 +19,11 @@
 #include "platform/window/picture_stretch.h"
 #include "platform/window/screen_image.h"
 #include "sauce_bytes.h"
+#include "png_reading.h"
 #include "test_support.h"
 
 namespace zarpo {
 namespace {
-
-struct RgbImage {
-  int Width = 0, Height = 0;
-  std::vector<uint8_t> Pixels;  // three bytes a pixel
-};
-
-std::optional<RgbImage> ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  RgbImage result;
-  result.Width = static_cast<int>(image.width);
-  result.Height = static_cast<int>(image.height);
-  result.Pixels.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, result.Pixels.data(), 0, nullptr) == 0) return std::nullopt;
-  return result;
-}
 
 // The picture's size and its pixels line by line (palette indices), read a line at a time, without
 // libpng's limit on the height.
@@ -100,7 +83,7 @@ TEST(PngWriter, TheImageReadsBackInTheVgaPalette) {
   std::string error;
   const std::string path = dir.Path() + "out.png";
   ASSERT_TRUE(WritePngFile(path, image, error)) << error;
-  const auto read = ReadPng(path);
+  const auto read = ReadRgbPng(path);
   ASSERT_TRUE(read);
   ASSERT_EQ(read->Width, 640);
   ASSERT_EQ(read->Height, 48);
@@ -234,7 +217,7 @@ TEST(PictureRun, HeightsFollowTheArtsLinesAndSeveralFilesGoToADirectory) {
   run.dir.Write("short.ans", "\x1b[31mred\r\n\r\nthird row\x1b[0m\r\n\r\n\r\n");
   run.dir.Write("page.ans", "top\r\n\x05more");  // a page mark never waits
   EXPECT_EQ(run.Run(run.dir.Path() + "long.png", {run.dir.Path() + "long.ans", "/S300", "/F"}), "");
-  const auto long_picture = ReadPng(run.dir.Path() + "long.png");
+  const auto long_picture = ReadRgbPng(run.dir.Path() + "long.png");
   ASSERT_TRUE(long_picture);
   EXPECT_EQ(long_picture->Width, 640);
   EXPECT_EQ(long_picture->Height, 60 * 16);
@@ -242,11 +225,11 @@ TEST(PictureRun, HeightsFollowTheArtsLinesAndSeveralFilesGoToADirectory) {
   // The files' folders are kept under the directory, an absolute one's from its root.
   EXPECT_EQ(run.Run(run.dir.Path() + "pngs/", {run.dir.Path() + "*.ans"}), "");
   const std::string kept = run.dir.Path() + "pngs" + run.dir.Path();
-  const auto short_picture = ReadPng(kept + "short.ans.png");
+  const auto short_picture = ReadRgbPng(kept + "short.ans.png");
   ASSERT_TRUE(short_picture);
   EXPECT_EQ(short_picture->Height, 3 * 16);
-  EXPECT_TRUE(ReadPng(kept + "long.ans.png"));
-  EXPECT_TRUE(ReadPng(kept + "page.ans.png"));
+  EXPECT_TRUE(ReadRgbPng(kept + "long.ans.png"));
+  EXPECT_TRUE(ReadRgbPng(kept + "page.ans.png"));
   EXPECT_EQ(EntriesIn(kept), 3u);
 }
 
@@ -287,7 +270,7 @@ TEST(PictureRun, LetterSpacingAspectAndFontAsTheRecordOrTheOptionsAsk) {
   for (const auto& test_case : cases) {
     const std::string path = run.dir.Write("look.ans", with_flags(test_case.Flags));
     EXPECT_EQ(run.Run(run.dir.Path() + "look.png", {path}, 0, test_case.Choices), "") << test_case.Name;
-    const auto picture = ReadPng(run.dir.Path() + "look.png");
+    const auto picture = ReadRgbPng(run.dir.Path() + "look.png");
     ASSERT_TRUE(picture) << test_case.Name;
     EXPECT_EQ(picture->Width, test_case.Width) << test_case.Name;
     ASSERT_EQ(picture->Height, test_case.Height) << test_case.Name;
@@ -327,12 +310,12 @@ TEST(PictureRun, AFileThatCannotBeWrittenIsNamedAndTheRunGoesOn) {
   const std::string errors = run.Run(run.dir.Path() + "out", {run.dir.Path() + "*.ans"}, 1);
   EXPECT_NE(errors.find("a.ans.png"), std::string::npos) << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-  EXPECT_TRUE(ReadPng(kept + "b.ans.png")) << "the other file is still written";
+  EXPECT_TRUE(ReadRgbPng(kept + "b.ans.png")) << "the other file is still written";
 
   // One PNG named for several files: the first is written, the second is not put over it.
   const std::string one_file_errors = run.Run(run.dir.Path() + "one.png", {run.dir.Path() + "*.ans"}, 1);
   EXPECT_NE(one_file_errors.find("b.ans"), std::string::npos) << one_file_errors;
-  EXPECT_TRUE(ReadPng(run.dir.Path() + "one.png"));
+  EXPECT_TRUE(ReadRgbPng(run.dir.Path() + "one.png"));
 
   // Nothing to show: the missing file named in one line, as the screen that reports it is not shown.
   const std::string nothing = run.Run(run.dir.Path() + "none.png", {run.dir.Path() + "missing.ans"}, 1);
@@ -358,7 +341,7 @@ TEST(PictureRun, TheBlinkBitIsABrightBackgroundInIceColoursAndTheGlyphOtherwise)
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunPicturesToPng("zarpoq", output, {art}, RunQuickViewer, look, kConsoleFontDirectory), 0);
     testing::internal::GetCapturedStderr();
-    const auto picture = ReadPng(output);
+    const auto picture = ReadRgbPng(output);
     ASSERT_TRUE(picture);
     const auto at = [&](int x, int y) { return &picture->Pixels[static_cast<size_t>((y * 640 + x) * 3)]; };
     EXPECT_EQ(at(1, 8)[2], kVgaPalette[6].Blue) << "the glyph is shown in brown";
@@ -401,7 +384,7 @@ TEST(PictureRun, ALineFeedAloneGoesToColumnOneUnlessThePcRuleIsChosen) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunPicturesToPng("zarpoq", output, {art}, RunQuickViewer, {}, kConsoleFontDirectory, choice), 0);
     testing::internal::GetCapturedStderr();
-    const auto picture = ReadPng(output);
+    const auto picture = ReadRgbPng(output);
     ASSERT_TRUE(picture);
     ASSERT_EQ(picture->Height, 2 * 16);
     const auto grey = [&](int x, int y) { return picture->Pixels[static_cast<size_t>((y * 640 + x) * 3)] != 0; };

@@ -2,7 +2,6 @@
 // --png --thumbnail run, which writes the top of the one file's picture or, on any failure, nothing.
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -16,23 +15,11 @@
 #include "platform/window/vga_fonts.h"
 #include "programs/quick/png_run.h"
 #include "programs/quick/quick_viewer.h"
+#include "png_reading.h"
 #include "test_support.h"
 
 namespace zarpo {
 namespace {
-
-std::optional<RgbImage> ReadRgbPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return std::nullopt;
-  image.format = PNG_FORMAT_RGB;
-  RgbImage result;
-  result.Width = static_cast<int>(image.width);
-  result.Height = static_cast<int>(image.height);
-  result.Pixels.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, result.Pixels.data(), 0, nullptr) == 0) return std::nullopt;
-  return result;
-}
 
 // A colour as red, green and blue, which the checks compare and print.
 using Colour = std::array<int, 3>;
@@ -41,7 +28,7 @@ Colour ColourOf(const Rgb& colour) { return {colour.Red, colour.Green, colour.Bl
 
 Colour VgaColour(size_t index) { return ColourOf(kVgaPalette[index]); }
 
-Colour PixelAt(const RgbImage& image, int x, int y) {
+Colour ColourAt(const RgbImage& image, int x, int y) {
   const uint8_t* pixel = &image.Pixels[static_cast<size_t>((y * image.Width + x) * 3)];
   return {pixel[0], pixel[1], pixel[2]};
 }
@@ -88,24 +75,24 @@ TEST(Thumbnail, EachPixelIsTheMeanColourOfThePartItCovers) {
   const RgbImage halves = ThumbnailOf(PictureOf(stripes), 2);
   ASSERT_EQ(halves.Width, 2);
   ASSERT_EQ(halves.Height, 1);
-  EXPECT_EQ(PixelAt(halves, 0, 0), (Colour{0xAA, 0xAA, 0xAA}));  // 255 x 1 / 1.5
-  EXPECT_EQ(PixelAt(halves, 1, 0), (Colour{0xAA, 0xAA, 0xAA}));
+  EXPECT_EQ(ColourAt(halves, 0, 0), (Colour{0xAA, 0xAA, 0xAA}));  // 255 x 1 / 1.5
+  EXPECT_EQ(ColourAt(halves, 1, 0), (Colour{0xAA, 0xAA, 0xAA}));
 
   // Blocks of one colour keep it exactly; a block across two colours is their mean.
   const IndexedImage quarters = ImageOf(8, 4, [](int x, int y) { return y < 2 ? (x < 4 ? 4 : 1) : (x < 2 ? 14 : 2); });
   const RgbImage small = ThumbnailOf(PictureOf(quarters), 4);
   ASSERT_EQ(small.Width, 4);
   ASSERT_EQ(small.Height, 2);
-  EXPECT_EQ(PixelAt(small, 0, 0), VgaColour(4));
-  EXPECT_EQ(PixelAt(small, 1, 0), VgaColour(4));
-  EXPECT_EQ(PixelAt(small, 3, 0), VgaColour(1));
-  EXPECT_EQ(PixelAt(small, 0, 1), VgaColour(14));
-  EXPECT_EQ(PixelAt(small, 3, 1), VgaColour(2));
+  EXPECT_EQ(ColourAt(small, 0, 0), VgaColour(4));
+  EXPECT_EQ(ColourAt(small, 1, 0), VgaColour(4));
+  EXPECT_EQ(ColourAt(small, 3, 0), VgaColour(1));
+  EXPECT_EQ(ColourAt(small, 0, 1), VgaColour(14));
+  EXPECT_EQ(ColourAt(small, 3, 1), VgaColour(2));
 
   // A picture in a file's own palette, and one in true colour, keep their colours.
   IndexedPicture own_palette = PictureOf(quarters);
   own_palette.Palette[4] = Rgb{0x12, 0x34, 0x56};
-  EXPECT_EQ(PixelAt(ThumbnailOf(own_palette, 4), 0, 0), (Colour{0x12, 0x34, 0x56}));
+  EXPECT_EQ(ColourAt(ThumbnailOf(own_palette, 4), 0, 0), (Colour{0x12, 0x34, 0x56}));
   IndexedPicture true_colour;
   true_colour.Width = 4;
   true_colour.Height = 2;
@@ -120,8 +107,8 @@ TEST(Thumbnail, EachPixelIsTheMeanColourOfThePartItCovers) {
   const RgbImage true_small = ThumbnailOf(true_colour, 2);
   ASSERT_EQ(true_small.Width, 2);
   ASSERT_EQ(true_small.Height, 1);
-  EXPECT_EQ(PixelAt(true_small, 0, 0), (Colour{200, 50, 7}));
-  EXPECT_EQ(PixelAt(true_small, 1, 0), (Colour{10, 50, 7}));
+  EXPECT_EQ(ColourAt(true_small, 0, 0), (Colour{200, 50, 7}));
+  EXPECT_EQ(ColourAt(true_small, 1, 0), (Colour{10, 50, 7}));
 
   // A picture within the size is copied pixel for pixel.
   const IndexedImage checkers = ImageOf(5, 3, [](int x, int y) { return static_cast<uint8_t>((x + y) % 16); });
@@ -129,7 +116,7 @@ TEST(Thumbnail, EachPixelIsTheMeanColourOfThePartItCovers) {
   ASSERT_EQ(same.Width, 5);
   ASSERT_EQ(same.Height, 3);
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(PixelAt(same, x, y), VgaColour(static_cast<size_t>(x + y))) << x << "," << y;
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(ColourAt(same, x, y), VgaColour(static_cast<size_t>(x + y))) << x << "," << y;
   }
 }
 
@@ -181,8 +168,8 @@ TEST(ThumbnailRun, ThePicturesTopScreenGoesToTheFileWhateverItsName) {
     ASSERT_TRUE(thumbnail) << test_case.Name;
     EXPECT_EQ(thumbnail->Width, test_case.Width) << test_case.Name;
     ASSERT_EQ(thumbnail->Height, test_case.Height) << test_case.Name;
-    EXPECT_EQ(PixelAt(*thumbnail, 0, 0), VgaColour(4)) << test_case.Name;
-    const Colour bottom = PixelAt(*thumbnail, test_case.Width - 1, test_case.Height - 1);
+    EXPECT_EQ(ColourAt(*thumbnail, 0, 0), VgaColour(4)) << test_case.Name;
+    const Colour bottom = ColourAt(*thumbnail, test_case.Width - 1, test_case.Height - 1);
     EXPECT_EQ(bottom, VgaColour(test_case.BlueRows > 0 && test_case.RedRows < 25 ? 1 : 4)) << test_case.Name;
   }
 }

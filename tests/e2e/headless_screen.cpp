@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "programs/quick/quick_viewer.h"
+#include "screen_rows_print.h"
 
 int main(int argc, char** argv) {
   FirstWaitBackend backend;
@@ -25,18 +26,6 @@ int main(int argc, char** argv) {
   zarpo::RunQuickViewer(platform, viewer, std::vector<std::string>(argv + 1, argv + argc));
   if (!backend.AtFirstWait()) return 1;
   const zarpo::ScreenBuffer& screen = *backend.AtFirstWait();
-  for (int row = 1; row <= screen.Rows(); ++row) {
-    std::string line;
-    for (int column = 1; column <= zarpo::kScreenColumns; ++column) {
-      zarpo::AppendUtf8(line, zarpo::GlyphOf(screen.At(column, row).Character));
-    }
-    line += '\t';
-    for (int column = 1; column <= zarpo::kScreenColumns; ++column) {
-      char hex[3];
-      std::snprintf(hex, sizeof hex, "%02x", screen.At(column, row).Attribute);
-      line += hex;
-    }
-    std::printf("%s\n", line.c_str());
-  }
+  PrintScreenRows(screen);
   return 0;
 }

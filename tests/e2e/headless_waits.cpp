@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "programs/quick/quick_viewer.h"
+#include "screen_rows_print.h"
 
 namespace {
 
@@ -32,19 +33,7 @@ class EveryWaitBackend : public zarpo::HeadlessBackend {
   static void Print(const zarpo::ScreenBuffer& screen) {
     const zarpo::CursorState& cursor = screen.Cursor();
     std::printf("screen %d %d %d %d\n", screen.Rows(), cursor.Column, cursor.Row, cursor.Visible ? 1 : 0);
-    for (int row = 1; row <= screen.Rows(); ++row) {
-      std::string line;
-      for (int column = 1; column <= zarpo::kScreenColumns; ++column) {
-        zarpo::AppendUtf8(line, zarpo::GlyphOf(screen.At(column, row).Character));
-      }
-      line += '\t';
-      for (int column = 1; column <= zarpo::kScreenColumns; ++column) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02x", screen.At(column, row).Attribute);
-        line += hex;
-      }
-      std::printf("%s\n", line.c_str());
-    }
+    PrintScreenRows(screen);
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,15 @@ class ViewerTestAccess {
     return true;
   }
 };
+
+// A file's whole content (empty when it cannot be read).
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 
 // What was written to a temporary file (from its start to where it stands), the file closed.
 inline std::string WrittenAndClosed(std::FILE* file) {

@@ -43,13 +43,6 @@ IndexedImage ImageOf(int width, int height, const std::function<uint8_t(int x, i
   return image;
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 TEST(Thumbnail, TheLongerSideBecomesTheSizeAndNothingIsEnlarged) {
   const struct {
     int Width, Height, Size;

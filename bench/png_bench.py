@@ -72,9 +72,16 @@ def corpus_run(zarpoq, files, zarpoq_options, ansilove_options):
     return ours_directory, theirs_directory, theirs, statistics.median(ours_s) * 1000, statistics.median(theirs_s) * 1000
 
 
+def picture_in(directory, name):
+    """Where --png=DIRECTORY/ writes the picture of a file given by its whole path: under DIRECTORY,
+    the path kept without its leading "/"."""
+    return os.path.join(directory, name.lstrip("/") + ".png")
+
+
 def main():
     zarpoq, corpus, out = sys.argv[1:4]
-    files = sorted(glob.glob(os.path.join(corpus, "**", "*.ans"), recursive=True))
+    # Whole paths without "..": a folder's pictures are named after them (see picture_in).
+    files = sorted(os.path.abspath(name) for name in glob.glob(os.path.join(corpus, "**", "*.ans"), recursive=True))
     ansilove = shutil.which("ansilove")
     result = {"benchmarks": []}
     if not files or ansilove is None:
@@ -111,7 +118,7 @@ def main():
     for name, height in zip(files, heights):
         base = os.path.basename(name) + ".png"
         theirs_width = png_size(os.path.join(theirs_directory, base))[0]
-        widths.append({"file": height["file"], "zarpoq": png_size(os.path.join(nine_directory, base))[0],
+        widths.append({"file": height["file"], "zarpoq": png_size(picture_in(nine_directory, name))[0],
                        "ansilove": theirs_width, "asks_for_9_dots": height["asks_for_9_dots"],
                        "zarpoq_as_asked": height["zarpoq_width"]})
     for directory in (ours_directory, nine_directory, theirs_directory):

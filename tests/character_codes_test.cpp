@@ -21,12 +21,6 @@ struct CodesRig : EngineRig {
   }
 };
 
-ViewOptions PacedAt(uint16_t baud) {
-  ViewOptions options;
-  options.BaudRate = baud;
-  return options;
-}
-
 TEST(PcBoardCodes, AttributesSavedAttributesAndTheWords) {
   CodesRig rig;
   rig.Show("news.pcb", "@X1EA@X00@X9CB@XFFC@X4fD@CLS@E@POS:10@F@BEEP@G@USER@H@X0@X");

@@ -13,12 +13,6 @@ namespace {
 
 const std::string E = "\x1b";
 
-ViewOptions PacedAt(uint16_t baud) {
-  ViewOptions options;
-  options.BaudRate = baud;
-  return options;
-}
-
 TEST(Display, MissingFileIsReportedAtTheCursorAndNothingElse) {
   EngineRig rig;
   rig.platform.ConsoleWrite("old picture");

@@ -55,6 +55,13 @@ inline std::string WrittenAndClosed(std::FILE* file) {
   return text;
 }
 
+// The default options with the line paced at baud bits a second.
+inline ViewOptions PacedAt(uint16_t baud) {
+  ViewOptions options;
+  options.BaudRate = baud;
+  return options;
+}
+
 class TempDir {
  public:
   TempDir() {

@@ -56,7 +56,7 @@ class Browser {
 
   // The list.
   void ReadDirectory();
-  void ReadEntries(const std::string& spec, uint8_t attributes);
+  void ReadEntries(const std::string& mask, uint8_t attributes);
   void FreeList();
   const FileEntry& EntryAt(int64_t n) const;
   void SortAndShow();

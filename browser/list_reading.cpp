@@ -52,7 +52,7 @@ std::vector<SearchEntry> SearchMatches(const std::string& filespec, uint8_t attr
   return matches;
 }
 
-void Browser::ReadEntries(const std::string& spec, uint8_t attributes) {
+void Browser::ReadEntries(const std::string& mask, uint8_t attributes) {
   if (!HeapHolds(2 * kNodeBytes)) {
     state_.OutOfMemory = true;
     return;
@@ -60,7 +60,7 @@ void Browser::ReadEntries(const std::string& spec, uint8_t attributes) {
   ShowListNotice("Reading files");
   const bool directories_pass = attributes == FileAttribute::Directory;
   const std::vector<SearchEntry> matches =
-      FindMatches(state_.Dir + spec, attributes, directories_pass, &viewer_.Packs());
+      FindMatches(state_.Dir + mask, attributes, directories_pass, &viewer_.Packs());
   for (size_t at = 0; at < matches.size(); ++at) {
     if (at > 0 && !HeapHolds(kNodeBytes)) {
       state_.OutOfMemory = true;

@@ -17,10 +17,6 @@ namespace {
 constexpr size_t kCellsABlock = kBlockBytes / 2;
 constexpr size_t kUnpacedCells = 32 * 1024;
 
-uint32_t RgbValue(const Rgb& colour) {
-  return static_cast<uint32_t>(colour.Red) << 16 | static_cast<uint32_t>(colour.Green) << 8 | colour.Blue;
-}
-
 // The picture's own 24-bit colours as the screen keeps them: each holds while its cell is the one
 // it came with.
 std::vector<TrueColour> ScreenColours(const CellPicture& picture) {
@@ -57,8 +53,7 @@ bool Viewer::ReadShownPicture(CellPictureRead& read) {
 // its PNG as tall as it declares. While it builds, a narrower display keeps its left columns.
 void Viewer::TakePictureLook(const CellPicture& picture) {
   if (picture.Width > platform_.ScreenColumns() && !look_choices_.UsualColumns) {
-    platform_.SetScreenColumns(std::min(picture.Width, kMaxScreenColumns));
-    platform_.SetTextWindow(1, 1, platform_.ScreenColumns(), state_.DisplayRows);
+    platform_.SetScreenColumns(std::min(picture.Width, kMaxScreenColumns));  // the window all of it
   }
   switch (look_choices_.Blink) {
     case BlinkChoice::AsFileAsks:
@@ -80,27 +75,26 @@ void Viewer::TakePictureLook(const CellPicture& picture) {
   platform_.Display().SetFileLook(file_look_);
 }
 
-// Cell index of the picture at the cursor; false when the cell lies beyond the screen's columns.
-bool Viewer::LayCell(const CellPicture& picture, const std::vector<TrueColour>& colours, size_t index) {
+// Cell index of the picture at the cursor; a cell beyond the screen's columns is not shown.
+void Viewer::LayCell(const CellPicture& picture, const std::vector<TrueColour>& colours, size_t index) {
   const int width = picture.Width;
   const int column = static_cast<int>(index % static_cast<size_t>(width));
-  const int columns = platform_.WindowRight() - platform_.WindowLeft() + 1;
+  const int columns = platform_.WindowColumns();
   if (column == 0 && index != 0 && width < columns) {
     // A row narrower than the screen ends where its cells do.
     platform_.ConsoleWrite(13);
     platform_.ConsoleWrite(10);
   }
-  if (column >= columns) return false;
+  if (column >= columns) return;
   if (state_.Paced) platform_.PauseMs(2LL * state_.StepDelay);  // the cell's two bytes
   platform_.ConsoleWriteCell(picture.Cells[index], colours.empty() ? nullptr : &colours[index]);
-  return true;
 }
 
 void Viewer::ShowCellPicture(const CellPicture& picture) {
   TakePictureLook(picture);
   const std::vector<TrueColour> colours = ScreenColours(picture);
   const size_t cells = picture.Cells.size();
-  const int columns = platform_.WindowRight() - platform_.WindowLeft() + 1;
+  const int columns = platform_.WindowColumns();
   const size_t width = static_cast<size_t>(std::max(picture.Width, 1));
   for (size_t index = 0; index < cells && state_.LastKey != kEscape;) {
     if (!state_.Paced && picture.Width <= columns && index % width == 0 && cells - index >= width) {

@@ -93,7 +93,7 @@ bool Viewer::InterpretPcBoardCode() {
       ++end;
     }
     if (end == 5 || end >= text.size() || text[end] != '@') return false;
-    const int columns = platform_.WindowRight() - platform_.WindowLeft() + 1;
+    const int columns = platform_.WindowColumns();
     platform_.MoveCursor(std::clamp(column, 1, columns), platform_.CursorRow());
     s.Position += static_cast<int>(end);
     return true;
@@ -131,7 +131,7 @@ void Viewer::InterpretAvatarCode() {
   }
   const uint8_t command = ByteAt(s.Position + 1);
   const int column = platform_.CursorColumn(), row = platform_.CursorRow();
-  const int columns = platform_.WindowRight() - platform_.WindowLeft() + 1;
+  const int columns = platform_.WindowColumns();
   const int rows = platform_.WindowBottom() - platform_.WindowTop() + 1;
   s.Position += 1;
   switch (command) {

@@ -122,10 +122,7 @@ void Viewer::TakeSauceRecord() {
   file_look_ = decision.Look;
   platform_.Display().SetFileLook(file_look_);
   // A wider picture gets a screen of its width, with the display's window all of it.
-  if (decision.Columns != platform_.ScreenColumns()) {
-    platform_.SetScreenColumns(decision.Columns);
-    platform_.SetTextWindow(1, 1, platform_.ScreenColumns(), state_.DisplayRows);
-  }
+  platform_.SetScreenColumns(decision.Columns);
   state_.LineFeed = ChooseLineFeedRule(line_feed_choice_, state_.ShownFile);
 }
 

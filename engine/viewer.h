@@ -98,7 +98,7 @@ class Viewer {
   bool ReadShownPicture(CellPictureRead& read);
   void ShowCellPicture(const CellPicture& picture);
   void TakePictureLook(const CellPicture& picture);
-  bool LayCell(const CellPicture& picture, const std::vector<TrueColour>& colours, size_t index);
+  void LayCell(const CellPicture& picture, const std::vector<TrueColour>& colours, size_t index);
   void ReportShortfall(const CellPicture& picture);
   void WriteOrdinaryRun();
   bool WriteOrdinaryBytes();

@@ -287,10 +287,7 @@ void Platform::RestoreScreen(const ScreenCopy& copy) {
   // A copy of another shape brings its shape: the text window is all of it again.
   if (screen_.Columns() != columns) history_.SetColumns(screen_.Columns());
   rows_back_ = 0;
-  window_left_ = 1;
-  window_top_ = 1;
-  window_right_ = screen_.Columns();
-  window_bottom_ = screen_.Rows();
+  WholeScreenWindow();
 }
 
 void Platform::CursorOn() {
@@ -319,10 +316,14 @@ void Platform::SetNormalRows() { ApplyRowCount(25); }
 void Platform::ApplyRowCount(int rows) {
   // A mode switch blanks the screen, as the adapter does.
   screen_.SetRows(rows);
+  WholeScreenWindow();
+}
+
+void Platform::WholeScreenWindow() {
   window_left_ = 1;
   window_top_ = 1;
   window_right_ = screen_.Columns();
-  window_bottom_ = rows;
+  window_bottom_ = screen_.Rows();
 }
 
 void Platform::SetScreenColumns(int columns, bool keep_left) {
@@ -332,10 +333,7 @@ void Platform::SetScreenColumns(int columns, bool keep_left) {
   if (keep_left) KeepLeftPart(before);
   history_.SetColumns(screen_.Columns());
   rows_back_ = 0;
-  window_left_ = 1;
-  window_top_ = 1;
-  window_right_ = screen_.Columns();
-  window_bottom_ = screen_.Rows();
+  WholeScreenWindow();
 }
 
 void Platform::KeepLeftPart(const ScreenBuffer& before) {

@@ -101,6 +101,7 @@ class Platform {
   int WindowTop() const { return window_top_; }
   int WindowRight() const { return window_right_; }
   int WindowBottom() const { return window_bottom_; }
+  int WindowColumns() const { return window_right_ - window_left_ + 1; }
 
   // --- Screen toolkit: absolute positions, whole attributes, the cursor is not moved.
   void WriteAt(int column, int row, uint8_t attribute, std::string_view text);
@@ -187,6 +188,7 @@ class Platform {
            looks_ != presented_looks_;
   }
   void ApplyRowCount(int rows);
+  void WholeScreenWindow();  // the text window all of the screen
   void KeepLeftPart(const ScreenBuffer& before);
   int64_t ToneStampUs();
 

@@ -7,8 +7,8 @@
 namespace zarpo {
 
 uint8_t NearestVgaColour(uint32_t rgb, int colours) {
-  const int red = static_cast<int>((rgb >> 16) & 0xFF), green = static_cast<int>((rgb >> 8) & 0xFF),
-            blue = static_cast<int>(rgb & 0xFF);
+  const Rgb colour = RgbOfValue(rgb);
+  const int red = colour.Red, green = colour.Green, blue = colour.Blue;
   uint8_t nearest = 0;
   int nearest_distance = -1;
   for (size_t index = 0; index < kVgaPalette.size() && static_cast<int>(index) < colours; ++index) {

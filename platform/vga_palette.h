@@ -13,6 +13,15 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
+// A colour as one number 0xRRGGBB, and back.
+constexpr uint32_t RgbValue(const Rgb& colour) {
+  return static_cast<uint32_t>(colour.Red) << 16 | static_cast<uint32_t>(colour.Green) << 8 | colour.Blue;
+}
+constexpr Rgb RgbOfValue(uint32_t rgb) {
+  return {static_cast<uint8_t>((rgb >> 16) & 0xFF), static_cast<uint8_t>((rgb >> 8) & 0xFF),
+          static_cast<uint8_t>(rgb & 0xFF)};
+}
+
 // The 16 colours a screen's attributes show.
 using Palette16 = std::array<Rgb, 16>;
 

@@ -29,10 +29,6 @@ Rgb ColourAt(std::string_view bytes, size_t at) {
   return Rgb{static_cast<uint8_t>(bytes[at + 1]), static_cast<uint8_t>(bytes[at + 2]), static_cast<uint8_t>(bytes[at + 3])};
 }
 
-uint32_t RgbValue(const Rgb& colour) {
-  return static_cast<uint32_t>(colour.Red) << 16 | static_cast<uint32_t>(colour.Green) << 8 | colour.Blue;
-}
-
 class TundraPage {
  public:
   explicit TundraPage(CellPicture& picture) : picture_(picture) {}

@@ -59,11 +59,6 @@ constexpr std::array<int, 16> NearestOfVgaPalette() {
 
 constexpr std::array<int, 16> kXterm256OfPcColour = NearestOfVgaPalette();
 
-constexpr Rgb RgbOf(uint32_t rgb) {
-  return {static_cast<uint8_t>((rgb >> 16) & 0xFF), static_cast<uint8_t>((rgb >> 8) & 0xFF),
-          static_cast<uint8_t>(rgb & 0xFF)};
-}
-
 // The cube level nearest to a channel's value.
 constexpr int NearestCubeLevel(int value) {
   int nearest = 0;
@@ -119,7 +114,7 @@ int TerminalColour(int pc_colour, ColourMode mode) {
 // The cube's nearest entry is the nearest level in each channel apart (the distance adds up over the
 // channels); the grey ramp's is the nearest grey to the channels' mean, give or take one step.
 int NearestXterm256OfRgb(uint32_t rgb) {
-  const Rgb colour = RgbOf(rgb);
+  const Rgb colour = RgbOfValue(rgb);
   const int cube = kCubeStart + 36 * NearestCubeLevel(colour.Red) + 6 * NearestCubeLevel(colour.Green) +
                    NearestCubeLevel(colour.Blue);
   int nearest = cube;
@@ -153,7 +148,7 @@ std::optional<std::array<int, 16>> PaletteColoursFor(const std::optional<Palette
   std::array<int, 16> colours{};
   for (size_t index = 0; index < colours.size(); ++index) {
     const Rgb& entry = (*palette)[index];
-    colours[index] = TerminalColourOfRgb(static_cast<uint32_t>(entry.Red << 16 | entry.Green << 8 | entry.Blue), mode);
+    colours[index] = TerminalColourOfRgb(RgbValue(entry), mode);
   }
   return colours;
 }

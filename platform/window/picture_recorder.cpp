@@ -68,8 +68,8 @@ bool IsBlankGlyph(uint8_t character) { return character == ' ' || character == 0
 
 // A drawn line of palette indices (the first width bytes of line) as RGB pixels (the 3 * width bytes
 // after them), with the cells that have true colours drawn in their own.
-void DrawLineInRgb(const PictureRows& rows, int source, const VgaFace& face, const RenderPhase& phase,
-                   const Palette16& palette, int cell_width, int width, uint8_t* line) {
+void DrawLineInRgb(const PictureRows& rows, int source, const VgaFace& face, const Palette16& palette,
+                   int cell_width, int width, uint8_t* line) {
   uint8_t* rgb = line + width;
   for (int x = 0; x < width; ++x) {
     const Rgb& colour = palette[line[x] & 15];
@@ -82,7 +82,6 @@ void DrawLineInRgb(const PictureRows& rows, int source, const VgaFace& face, con
   if (colours == nullptr) return;
   const Cell* cells = rows.Row(index);
   const int glyph_line = source % face.Height;
-  (void)phase;
   for (int column = 0; column < rows.Columns(); ++column) {
     const TrueColour* own = TrueColourOf(colours, static_cast<size_t>(column), cells[column]);
     if (own == nullptr) continue;
@@ -90,11 +89,11 @@ void DrawLineInRgb(const PictureRows& rows, int source, const VgaFace& face, con
     for (int dot = 0; dot < cell_width; ++dot) {
       const bool lit = dot < kGlyphWidth ? (bits & (0x80 >> dot)) != 0
                                          : RepeatsEighthDot(cells[column].Character) && (bits & 1) != 0;
-      const uint32_t value = lit ? own->Foreground : own->Background;
+      const Rgb colour = RgbOfValue(lit ? own->Foreground : own->Background);
       uint8_t* pixel = rgb + 3 * (column * cell_width + dot);
-      pixel[0] = static_cast<uint8_t>(value >> 16);
-      pixel[1] = static_cast<uint8_t>(value >> 8);
-      pixel[2] = static_cast<uint8_t>(value);
+      pixel[0] = colour.Red;
+      pixel[1] = colour.Green;
+      pixel[2] = colour.Blue;
     }
   }
 }
@@ -174,7 +173,7 @@ IndexedPicture PictureOfRows(const PictureRows& rows, const VgaFace& face, const
     if (source != last->Source) {
       DrawRowsLine([&rows](size_t index) { return rows.Row(index); }, rows.Columns(), source, face, phase, last->Pixels.data(),
                    cell_width);
-      if (rgb) DrawLineInRgb(rows, source, face, phase, palette, cell_width, width, last->Pixels.data());
+      if (rgb) DrawLineInRgb(rows, source, face, palette, cell_width, width, last->Pixels.data());
       last->Source = source;
     }
     std::memcpy(pixels, last->Pixels.data() + (rgb ? width : 0), static_cast<size_t>(width) * (rgb ? 3 : 1));
